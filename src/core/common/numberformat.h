@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace fm {
+
+// Formats a number by a display pattern of the decimal-format settings: "0.00", "0.0",
+// "0", "0.0000000", "#,##0.00", "￥:0.00元". '0' is a required digit, '#' an optional
+// one, ',' in the integer part asks for thousands groups, text before and after the
+// digits (quotes removed) is kept as it stands. Rounding is half away from zero on the
+// decimal value as written (1.005 -> "1.01"), a result that rounds to zero never carries
+// a minus sign, the minus sign stands in front of the prefix, and the output never
+// depends on the locale. An empty pattern gives the shortest exact text.
+QString FormatNumber(double value, QStringView pattern);
+
+// The number text without trailing zeros after its decimal point: "12.500" -> "12.5",
+// "3.00" -> "3", "100" -> "100". Text whose part after the last "." is not all digits is
+// returned unchanged.
+QString TrimZeros(const QString &numberText);
+
+// The decimal digits of |value| rounded half away from zero to `places` decimals, as
+// integer part and fraction part (fraction exactly `places` digits long).
+struct RoundedDecimal
+{
+    bool negative = false;
+    QString integerDigits;
+    QString fractionDigits;
+    bool isZero() const;
+};
+RoundedDecimal RoundDecimal(double value, int places);
+
+} // namespace fm

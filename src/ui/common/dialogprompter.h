@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/common/prompter.h"
+
+#include <QPointer>
+
+class QLabel;
+class QWidget;
+
+namespace fm::ui {
+
+// The Prompter of the running program: modal message boxes with the information icon,
+// Yes/No questions, input boxes, and a small borderless status window for long work.
+class DialogPrompter : public Prompter
+{
+public:
+    explicit DialogPrompter(QWidget *parent = nullptr);
+    ~DialogPrompter() override;
+
+    void info(const QString &text, const QString &caption) override;
+    bool ask(const QString &text, const QString &caption) override;
+    std::optional<QString> input(const QString &caption, const QString &prompt,
+                                 const QString &initial) override;
+    void status(const QString &text) override;
+
+private:
+    QPointer<QWidget> m_parent;
+    QPointer<QLabel> m_statusWindow;
+};
+
+} // namespace fm::ui
