@@ -82,11 +82,12 @@ std::optional<int> parseInteger(QStringView text)
 } // namespace
 
 IniFile::IniFile(const QString &path, Qt::CaseSensitivity keyCase)
-    : m_path(path), m_keyCase(keyCase)
+    : m_path(path)
+    , m_keyCase(keyCase)
 {
     QFile file(path);
-    const QString text = file.open(QIODevice::ReadOnly) ? DecodeTextFile(file.readAll())
-                                                        : QString();
+    const QString text =
+        file.open(QIODevice::ReadOnly) ? DecodeTextFile(file.readAll()) : QString();
     m_lineBreak = text.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
     parse(text);
 }

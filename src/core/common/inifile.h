@@ -75,7 +75,7 @@ private:
     };
     struct Section
     {
-        QString header;  // the raw header line; empty only for the text before the first one
+        QString header; // the raw header line; empty only for the text before the first one
         QString name;
         QList<Line> lines;
     };

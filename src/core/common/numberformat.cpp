@@ -161,8 +161,8 @@ QString TrimZeros(const QString &numberText)
     if (dot < 0)
         return numberText;
     const QStringView fraction = QStringView(numberText).sliced(dot + 1);
-    const bool allDigits = std::all_of(fraction.begin(), fraction.end(),
-                                       [](QChar c) { return c.isDigit(); });
+    const bool allDigits =
+        std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c.isDigit(); });
     if (!allDigits)
         return numberText;
     QString trimmed = numberText;

@@ -37,9 +37,9 @@ constexpr std::array<TrailRun, 6> kNumberedRuns{{
 
 // Latin spelling of the Greek letters in alphabet order; capitals and small letters of the
 // 0xA6 row both start a run of 24.
-constexpr std::array<const char *, 24> kGreekNames{
-    "a", "b", "g", "d", "e", "z", "e", "th", "i", "k", "l", "m",
-    "n", "x", "o", "p", "r", "s", "t", "u", "ph", "kh", "ps", "o"};
+constexpr std::array<const char *, 24> kGreekNames{"a", "b", "g", "d", "e",  "z",  "e",  "th",
+                                                   "i", "k", "l", "m", "n",  "x",  "o",  "p",
+                                                   "r", "s", "t", "u", "ph", "kh", "ps", "o"};
 constexpr std::array<int, 2> kGreekRunStarts{0xA1, 0xC1};
 
 // First code of each letter's span in the GB2312 first level (sorted by reading); a span

@@ -64,8 +64,8 @@ std::optional<QString> DialogPrompter::input(const QString &caption, const QStri
                                              const QString &initial)
 {
     bool accepted = false;
-    const QString answer = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal,
-                                                 initial, &accepted);
+    const QString answer =
+        QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &accepted);
     if (!accepted)
         return std::nullopt;
     return answer;

@@ -105,10 +105,14 @@ void TestIniFile::lookupCase_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("found");
 
-    QTest::newRow("insensitive, other case") << Qt::CaseInsensitive << "pRINT" << "TITLE" << true;
-    QTest::newRow("sensitive, exact") << Qt::CaseSensitive << "Print" << "Title" << true;
-    QTest::newRow("sensitive, section case") << Qt::CaseSensitive << "print" << "Title" << false;
-    QTest::newRow("sensitive, key case") << Qt::CaseSensitive << "Print" << "title" << false;
+    QTest::newRow("insensitive, other case") << Qt::CaseInsensitive << "pRINT"
+                                             << "TITLE" << true;
+    QTest::newRow("sensitive, exact") << Qt::CaseSensitive << "Print"
+                                      << "Title" << true;
+    QTest::newRow("sensitive, section case") << Qt::CaseSensitive << "print"
+                                             << "Title" << false;
+    QTest::newRow("sensitive, key case") << Qt::CaseSensitive << "Print"
+                                         << "title" << false;
 }
 
 // Writes must match keys the same way reads do: a miss adds a new entry, a hit replaces the
@@ -122,12 +126,10 @@ void TestIniFile::lookupCase()
 
     IniFile ini(fileWith("[Print]\nTitle=Shop\n"), keyCase);
     QCOMPARE(ini.valueExists(section, key), found);
-    QCOMPARE(ini.readString(section, key, u"none"_s),
-             found ? u"Shop"_s : u"none"_s);
+    QCOMPARE(ini.readString(section, key, u"none"_s), found ? u"Shop"_s : u"none"_s);
 
     ini.writeString(section, key, u"New"_s);
-    QCOMPARE(ini.readString(u"Print"_s, u"Title"_s),
-             found ? u"New"_s : u"Shop"_s);
+    QCOMPARE(ini.readString(u"Print"_s, u"Title"_s), found ? u"New"_s : u"Shop"_s);
     QCOMPARE(ini.readString(section, key), u"New"_s);
 }
 
@@ -136,15 +138,24 @@ void TestIniFile::readString_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "k=v" << "v";
-    QTest::newRow("blanks around key and value") << "  k \t=  v w \t" << "v w";
-    QTest::newRow("empty value is not the default") << "k=" << "";
-    QTest::newRow("split at the first equals") << "k=a=b" << "a=b";
-    QTest::newRow("quotes kept") << "k=\"v\"" << "\"v\"";
-    QTest::newRow("semicolon comment") << ";k=v" << "default";
-    QTest::newRow("hash comment") << "  # k=v" << "default";
-    QTest::newRow("no equals") << "k" << "default";
-    QTest::newRow("other key") << "kk=v" << "default";
+    QTest::newRow("plain") << "k=v"
+                           << "v";
+    QTest::newRow("blanks around key and value") << "  k \t=  v w \t"
+                                                 << "v w";
+    QTest::newRow("empty value is not the default") << "k="
+                                                    << "";
+    QTest::newRow("split at the first equals") << "k=a=b"
+                                               << "a=b";
+    QTest::newRow("quotes kept") << "k=\"v\""
+                                 << "\"v\"";
+    QTest::newRow("semicolon comment") << ";k=v"
+                                       << "default";
+    QTest::newRow("hash comment") << "  # k=v"
+                                  << "default";
+    QTest::newRow("no equals") << "k"
+                               << "default";
+    QTest::newRow("other key") << "kk=v"
+                               << "default";
 }
 
 void TestIniFile::readString()
@@ -153,8 +164,7 @@ void TestIniFile::readString()
     QFETCH(QString, expected);
 
     const IniFile ini = iniWithText(u"[S]\n"_s + line + u'\n');
-    QCOMPARE(ini.readString(u"S"_s, u"k"_s, u"default"_s),
-             expected);
+    QCOMPARE(ini.readString(u"S"_s, u"k"_s, u"default"_s), expected);
     QCOMPARE(ini.valueExists(u"S"_s, u"k"_s), expected != u"default");
 }
 
@@ -272,24 +282,39 @@ void TestIniFile::writePlacement_data()
     QTest::addColumn<QString>("after");
 
     // Every row writes x=2.
-    QTest::newRow("existing key keeps spelling and spacing")
-        << "[A]\nX = 1 ; old\ny=0\n" << "a" << "[A]\nX = 2\ny=0\n";
-    QTest::newRow("new key before blank lines and next section")
-        << "[A]\na=1\n\n[B]\nb=1\n" << "A" << "[A]\na=1\nx=2\n\n[B]\nb=1\n";
-    QTest::newRow("new key before trailing comment")
-        << "[A]\na=1\n; about B\n[B]\n" << "A" << "[A]\na=1\nx=2\n; about B\n[B]\n";
-    QTest::newRow("section without keys")
-        << "[A]\n; note\n\n[B]\n" << "A" << "[A]\n; note\nx=2\n\n[B]\n";
-    QTest::newRow("bare header") << "[A]\n[B]\n" << "A" << "[A]\nx=2\n[B]\n";
-    QTest::newRow("key before first header is not in the section")
-        << "x=1\n[A]\n" << "A" << "x=1\n[A]\nx=2\n";
-    QTest::newRow("new section after text") << "[A]\na=1\n" << "C" << "[A]\na=1\n\n[C]\nx=2\n";
-    QTest::newRow("new section after blank line")
-        << "[A]\na=1\n\n" << "C" << "[A]\na=1\n\n[C]\nx=2\n";
-    QTest::newRow("new section after header only") << "[A]\n" << "C" << "[A]\n\n[C]\nx=2\n";
-    QTest::newRow("new section in empty file") << "" << "C" << "[C]\nx=2\n";
-    QTest::newRow("missing final line break stays missing")
-        << "[A]\na=1" << "A" << "[A]\na=1\nx=2";
+    QTest::newRow("existing key keeps spelling and spacing") << "[A]\nX = 1 ; old\ny=0\n"
+                                                             << "a"
+                                                             << "[A]\nX = 2\ny=0\n";
+    QTest::newRow("new key before blank lines and next section") << "[A]\na=1\n\n[B]\nb=1\n"
+                                                                 << "A"
+                                                                 << "[A]\na=1\nx=2\n\n[B]\nb=1\n";
+    QTest::newRow("new key before trailing comment") << "[A]\na=1\n; about B\n[B]\n"
+                                                     << "A"
+                                                     << "[A]\na=1\nx=2\n; about B\n[B]\n";
+    QTest::newRow("section without keys") << "[A]\n; note\n\n[B]\n"
+                                          << "A"
+                                          << "[A]\n; note\nx=2\n\n[B]\n";
+    QTest::newRow("bare header") << "[A]\n[B]\n"
+                                 << "A"
+                                 << "[A]\nx=2\n[B]\n";
+    QTest::newRow("key before first header is not in the section") << "x=1\n[A]\n"
+                                                                   << "A"
+                                                                   << "x=1\n[A]\nx=2\n";
+    QTest::newRow("new section after text") << "[A]\na=1\n"
+                                            << "C"
+                                            << "[A]\na=1\n\n[C]\nx=2\n";
+    QTest::newRow("new section after blank line") << "[A]\na=1\n\n"
+                                                  << "C"
+                                                  << "[A]\na=1\n\n[C]\nx=2\n";
+    QTest::newRow("new section after header only") << "[A]\n"
+                                                   << "C"
+                                                   << "[A]\n\n[C]\nx=2\n";
+    QTest::newRow("new section in empty file") << ""
+                                               << "C"
+                                               << "[C]\nx=2\n";
+    QTest::newRow("missing final line break stays missing") << "[A]\na=1"
+                                                            << "A"
+                                                            << "[A]\na=1\nx=2";
 }
 
 void TestIniFile::writePlacement()
@@ -371,8 +396,7 @@ void TestIniFile::duplicateKeysAndSections()
     QCOMPARE(ini.readString(u"A"_s, u"k"_s), u"1"_s);
     QCOMPARE(ini.sections(), QStringList({u"A"_s}));
     QVERIFY(!ini.valueExists(u"A"_s, u"m"_s));
-    const QList<IniFile::KeyValue> values{{u"k"_s, u"1"_s},
-                                          {u"j"_s, u"0"_s}};
+    const QList<IniFile::KeyValue> values{{u"k"_s, u"1"_s}, {u"j"_s, u"0"_s}};
     QCOMPARE(ini.sectionValues(u"A"_s), values);
 
     ini.writeInteger(u"A"_s, u"K"_s, 3);

@@ -26,8 +26,7 @@ void TestPinyin::pinyinOf_data()
     QTest::newRow("gbk extension character") << u"丂"_qs << u"k"_qs << u"kao"_qs;
     QTest::newRow("spaces removed") << u" 食 品 A B "_qs << u"spAB"_qs << u"shi pinAB"_qs;
     QTest::newRow("ignored one-byte") << u"a_b'c,d/e"_qs << u"abcde"_qs << u"abcde"_qs;
-    QTest::newRow("kept punctuation") << u"(1+2)-3.5%"_qs << u"(1+2)-3.5%"_qs
-                                      << u"(1+2)-3.5%"_qs;
+    QTest::newRow("kept punctuation") << u"(1+2)-3.5%"_qs << u"(1+2)-3.5%"_qs << u"(1+2)-3.5%"_qs;
     QTest::newRow("full-width") << u"Ａｂ９＃"_qs << u"Ab9#"_qs << u"Ab9#"_qs;
     QTest::newRow("full-width ignored") << u"＿，"_qs << QString() << QString();
     QTest::newRow("circled ten") << u"⑩"_qs << u"1"_qs << u"10"_qs;

@@ -25,10 +25,13 @@ void TstSessionHelpers::md5Hex_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("digest");
-    QTest::newRow("empty password") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-    QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
+    QTest::newRow("empty password") << ""
+                                    << "d41d8cd98f00b204e9800998ecf8427e";
+    QTest::newRow("abc") << "abc"
+                         << "900150983cd24fb0d6963f7d28e17f72";
     // The GBK bytes B9DC C0ED D4B1, as older installations hashed them, not UTF-8.
-    QTest::newRow("GBK text") << "管理员" << "8178134ede762c42e41a7b1695082e28";
+    QTest::newRow("GBK text") << "管理员"
+                              << "8178134ede762c42e41a7b1695082e28";
 }
 
 void TstSessionHelpers::md5Hex()

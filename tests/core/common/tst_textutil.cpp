@@ -34,14 +34,22 @@ void TstTextUtil::valueOfKey_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     const QString reply = QStringLiteral("cmd=ok\r\nwip=10.0.0.1\r\nport=7788\r\nmsg=");
-    QTest::newRow("first line") << reply << "cmd" << "ok";
-    QTest::newRow("middle line") << reply << "wip" << "10.0.0.1";
-    QTest::newRow("last line without CR LF") << reply << "msg" << "";
-    QTest::newRow("missing key") << reply << "nip" << "";
-    QTest::newRow("empty value") << QStringLiteral("a=\r\n") << "a" << "";
-    QTest::newRow("suffix of a longer key") << QStringLiteral("UID=7\r\nID=9\r\n") << "ID" << "7";
-    QTest::newRow("case sensitive") << QStringLiteral("Cmd=x\r\n") << "cmd" << "";
-    QTest::newRow("lone LF is not an end") << QStringLiteral("a=1\nb=2\r\n") << "a" << "1\nb=2";
+    QTest::newRow("first line") << reply << "cmd"
+                                << "ok";
+    QTest::newRow("middle line") << reply << "wip"
+                                 << "10.0.0.1";
+    QTest::newRow("last line without CR LF") << reply << "msg"
+                                             << "";
+    QTest::newRow("missing key") << reply << "nip"
+                                 << "";
+    QTest::newRow("empty value") << QStringLiteral("a=\r\n") << "a"
+                                 << "";
+    QTest::newRow("suffix of a longer key") << QStringLiteral("UID=7\r\nID=9\r\n") << "ID"
+                                            << "7";
+    QTest::newRow("case sensitive") << QStringLiteral("Cmd=x\r\n") << "cmd"
+                                    << "";
+    QTest::newRow("lone LF is not an end") << QStringLiteral("a=1\nb=2\r\n") << "a"
+                                           << "1\nb=2";
     QTest::newRow("Chinese") << QStringLiteral("行业=食品\r\n数据库=网络版\r\n") << "数据库"
                              << "网络版";
 }
@@ -94,7 +102,8 @@ void TstTextUtil::isDecimalText()
 void TstTextUtil::replaceAllTerminates()
 {
     QCOMPARE(ReplaceAll("a#b#", "#", "'#'"), QStringLiteral("a'#'b'#'"));
-    QCOMPARE(ReplaceAll("delete * from t", "delete *", "delete "), QStringLiteral("delete  from t"));
+    QCOMPARE(ReplaceAll("delete * from t", "delete *", "delete "),
+             QStringLiteral("delete  from t"));
     QCOMPARE(ReplaceAll("abc", "", "x"), QStringLiteral("abc"));
 }
 
@@ -124,7 +133,8 @@ void TstTextUtil::amountInWords_data()
     QTest::newRow("1 yi 5 fen") << 100000000.05 << "壹亿元零伍分";
     QTest::newRow("1 yi 20 million") << 120000000.0 << "壹亿贰仟万元整";
     QTest::newRow("1 yi 1 million") << 101000000.0 << "壹亿零壹佰万元整";
-    QTest::newRow("12 yi 3456 wan 7890") << 1234567890.12 << "壹拾贰亿叁仟肆佰伍拾陆万柒仟捌佰玖拾元壹角贰分";
+    QTest::newRow("12 yi 3456 wan 7890")
+        << 1234567890.12 << "壹拾贰亿叁仟肆佰伍拾陆万柒仟捌佰玖拾元壹角贰分";
     QTest::newRow("1 wan yi") << 1e12 << "壹万亿元整";
     QTest::newRow("-3 yi") << -300000000.0 << "负叁亿元整";
 }
