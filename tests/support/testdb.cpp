@@ -34,6 +34,8 @@ TestDb::~TestDb()
     QString error;
     auto cleaner =
         db::Connection::OpenPostgres(QStringLiteral("testdb-cleanup"), TestServerAddress(), &error);
+    if (cleaner)
+        Exec(*cleaner, QStringLiteral("set client_min_messages to warning"));
     for (const QString &schema : std::as_const(m_schemas)) {
         if (cleaner)
             Exec(*cleaner, QStringLiteral("drop schema if exists %1 cascade").arg(schema));

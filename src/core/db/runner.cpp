@@ -316,17 +316,24 @@ bool TableExists(Connection &connection, const QString &table)
     return RunSqlDirect(connection, sql, {{QStringLiteral("t"), table}}).next();
 }
 
-bool ColumnExists(Connection &connection, const QString &table, const QString &column)
+QStringList TableColumns(Connection &connection, const QString &table)
 {
     const QString sql =
         connection.dialect() == Dialect::Sqlite
-            ? QStringLiteral("select 1 from pragma_table_info(:t) where lower(name) = lower(:c)")
-            : QStringLiteral("select 1 from information_schema.columns where table_schema = "
-                             "current_schema() and lower(table_name) = lower(:t) "
-                             "and lower(column_name) = lower(:c)");
-    return RunSqlDirect(connection, sql,
-                        {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}})
-        .next();
+            ? QStringLiteral("select name from pragma_table_info(:t) order by cid")
+            : QStringLiteral("select column_name as name from information_schema.columns "
+                             "where table_schema = current_schema() and lower(table_name) = "
+                             "lower(:t) order by ordinal_position");
+    QStringList columns;
+    SqlRun run = RunSqlDirect(connection, sql, {{QStringLiteral("t"), table}});
+    while (run.next())
+        columns.append(run.value(QStringLiteral("name")).toString());
+    return columns;
+}
+
+bool ColumnExists(Connection &connection, const QString &table, const QString &column)
+{
+    return TableColumns(connection, table).contains(column, Qt::CaseInsensitive);
 }
 
 } // namespace fm::db

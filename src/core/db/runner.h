@@ -83,8 +83,10 @@ std::optional<double> AddAndReturn(Connection &connection, const QString &table,
                                    const QString &column, double delta, const QString &where,
                                    const Params &params = {});
 
-// True when the column exists in the table (a table that does not exist has no columns).
-bool ColumnExists(Connection &connection, const QString &table, const QString &column);
+// The catalog's view of a table, read without relying on a failing statement. Names
+// compare case-insensitively; a table that does not exist has no columns.
 bool TableExists(Connection &connection, const QString &table);
+QStringList TableColumns(Connection &connection, const QString &table);
+bool ColumnExists(Connection &connection, const QString &table, const QString &column);
 
 } // namespace fm::db

@@ -1,0 +1,173 @@
+#include "core/db/runner.h"
+#include "core/db/schema.h"
+#include "core/db/upgrade.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using namespace fm;
+using namespace fm::db;
+
+Q_DECLARE_METATYPE(fm::db::Dialect)
+
+namespace {
+
+// A business and a print database upgraded and seeded as a new installation has them.
+struct Installation
+{
+    std::unique_ptr<Connection> main;
+    std::unique_ptr<Connection> print;
+};
+
+Installation NewInstallation(test::TestDb &testDb, Dialect dialect)
+{
+    Installation installation{testDb.open(dialect, "main"), testDb.open(dialect, "print")};
+    UpgradeSchema(*installation.main, *installation.print, "1.0");
+    SeedBusinessDatabase(*installation.main, "digest");
+    SeedPrintDatabase(*installation.print);
+    UpgradeSchema(*installation.main, *installation.print, "1.0");
+    return installation;
+}
+
+double Cost(Connection &db, const QString &number)
+{
+    SqlRun run = RunSql(db, "select 成本 from 出入库表 where 单据编号 = :n", {{"n", number}});
+    return run.next() ? run.value("成本").toDouble() : -999;
+}
+
+} // namespace
+
+class TstUpgrade : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void engines_data();
+    void newDatabaseHasTheWholeModel_data() { engines_data(); }
+    void newDatabaseHasTheWholeModel();
+    void sameVersionRunsNothing_data() { engines_data(); }
+    void sameVersionRunsNothing();
+    void costConversionRunsOnce_data() { engines_data(); }
+    void costConversionRunsOnce();
+    void olderDatabaseGainsColumnsAndKeepsRows();
+};
+
+void TstUpgrade::engines_data()
+{
+    QTest::addColumn<fm::db::Dialect>("dialect");
+    for (const Dialect dialect : test::TestDb::Engines())
+        QTest::newRow(dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
+}
+
+void TstUpgrade::newDatabaseHasTheWholeModel()
+{
+    QFETCH(fm::db::Dialect, dialect);
+    test::TestDb testDb;
+    Installation installation = NewInstallation(testDb, dialect);
+    for (const TableDef &table : SchemaTables()) {
+        Connection *db = table.database == Database::Business ? installation.main.get()
+                         : table.database == Database::Print  ? installation.print.get()
+                                                              : nullptr;
+        if (!db)
+            continue;
+        if (table.postgresOnly && dialect == Dialect::Sqlite) {
+            QVERIFY2(!TableExists(*db, table.name), qPrintable(table.name));
+            continue;
+        }
+        const QStringList columns = TableColumns(*db, table.name);
+        for (const ColumnDef &column : table.columns)
+            QVERIFY2(columns.contains(column.name, Qt::CaseInsensitive),
+                     qPrintable(table.name + "." + column.name));
+    }
+    SqlRun operatorRow = RunSql(*installation.main, "select * from 操作员");
+    QVERIFY(operatorRow.next());
+    QCOMPARE(operatorRow.value("用户名").toString(), QStringLiteral("管理员"));
+    QCOMPARE(operatorRow.value("权限1").toString(), QStringLiteral("总经理"));
+    SqlRun counter = RunSql(*installation.print, "select * from 前台设置");
+    QVERIFY(counter.next());
+    QCOMPARE(counter.value("商品编码位数").toInt(), 7);
+    QCOMPARE(counter.value("条码秤识别码").toString(), QStringLiteral("25"));
+    QCOMPARE(counter.value("数据库版本").toString(), QStringLiteral("1.0"));
+    if (dialect == Dialect::Postgres)
+        QVERIFY(
+            RunSql(*installation.main, "select * from gethuizong(:d)", {{"d", QDate(2026, 12, 13)}})
+                .next());
+}
+
+void TstUpgrade::sameVersionRunsNothing()
+{
+    QFETCH(fm::db::Dialect, dialect);
+    test::TestDb testDb;
+    Installation installation = NewInstallation(testDb, dialect);
+    QCOMPARE(UpgradeSchema(*installation.main, *installation.print, "1.0"), QStringList());
+    // A new version with nothing to change only stores the markers.
+    const QStringList actions = UpgradeSchema(*installation.main, *installation.print, "1.1");
+    QVERIFY2(
+        std::none_of(actions.begin(), actions.end(),
+                     [](const QString &a) { return a.startsWith("失败") || a.startsWith("建表"); }),
+        qPrintable(actions.join('\n')));
+    QVERIFY(actions.contains("版本标记 系统设置 = 1.1"));
+    QVERIFY(actions.contains("版本标记 前台设置 = 1.1"));
+}
+
+void TstUpgrade::costConversionRunsOnce()
+{
+    QFETCH(fm::db::Dialect, dialect);
+    test::TestDb testDb;
+    Installation installation = NewInstallation(testDb, dialect);
+    Connection &db = *installation.main;
+    const QString insert = "insert into 出入库表 (单据编号, 比率, 成本, 退货数, 检验报告号) "
+                           "values (:n, :r, :c, :t, :k)";
+    struct Line
+    {
+        const char *number;
+        double ratio, cost, returned;
+        const char *report;
+        double costAfter;
+    };
+    const Line lines[] = {
+        {"box", 12, 120, 0, "", 10},           // secondary unit: converted
+        {"done", 12, 120, -1, "", 120},        // converted before
+        {"report888", 12, 120, 0, "888", 120}, // marked by its report number
+        {"main unit", 1, 120, 0, "", 120},     // ratio 1
+        {"no ratio", 0, 120, 0, "", 120},      // unknown unit
+        {"no cost", 12, 0, 0, "", 0},
+    };
+    for (const Line &line : lines)
+        QVERIFY(RunSql(db, insert,
+                       {{"n", line.number},
+                        {"r", line.ratio},
+                        {"c", line.cost},
+                        {"t", line.returned},
+                        {"k", line.report}}));
+    UpgradeSchema(db, *installation.print, "2.0");
+    UpgradeSchema(db, *installation.print, "3.0"); // a later version converts nothing again
+    for (const Line &line : lines)
+        QCOMPARE(Cost(db, line.number), line.costAfter);
+}
+
+void TstUpgrade::olderDatabaseGainsColumnsAndKeepsRows()
+{
+    test::TestDb testDb;
+    auto main = testDb.open(Dialect::Sqlite, "old-main");
+    auto print = testDb.open(Dialect::Sqlite, "old-print");
+    QVERIFY(RunSql(*main, "create table 商品基本信息 (编码 text, 名称 text, 销售价 double)"));
+    QVERIFY(RunSql(*main, "insert into 商品基本信息 values ('1', '面包', 5), ('2', '牛奶', 3)"));
+    QVERIFY(RunSql(*main, "create table 系统设置 (公司名称 text)"));
+    QVERIFY(RunSql(*main, "insert into 系统设置 values ('老店')"));
+    const QStringList actions = UpgradeSchema(*main, *print, "1.0");
+    QVERIFY2(actions.contains("增加列 商品基本信息.ID"), qPrintable(actions.join('\n')));
+    auto goods = QueryRows(*main, "select * from 商品基本信息 order by ID");
+    QCOMPARE(goods->rows.size(), 2);
+    QCOMPARE(goods->value(1, "名称").toString(), QStringLiteral("牛奶"));
+    QCOMPARE(goods->value(1, "ID").toInt(), 2);
+    QCOMPARE(goods->value(1, "批发价").toDouble(), 0.0); // added with its default
+    QCOMPARE(QueryRows(*main, "select * from 系统设置")->value(0, "数据库版本").toString(),
+             QStringLiteral("1.0"));
+    QCOMPARE(QueryRows(*main, "select * from 系统设置")->value(0, "公司名称").toString(),
+             QStringLiteral("老店"));
+    QCOMPARE(UpgradeSchema(*main, *print, "1.0"), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TstUpgrade)
+#include "tst_upgrade.moc"
