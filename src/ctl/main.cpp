@@ -1,23 +1,150 @@
 // foodctl: maintenance and scripting over the same core the program uses.
 
+#include "core/common/inifile.h"
 #include "core/common/version.h"
+#include "core/db/upgrade.h"
+#include "core/startup/programfolder.h"
+#include "core/startup/settingkeys.h"
+#include "core/startup/sharedserver.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+using namespace fm;
+
+QTextStream &Out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+int Fail(const QString &message)
+{
+    QTextStream(stderr) << "foodctl: " << message << Qt::endl;
+    return 1;
+}
+
+int Report(const QStringList &actions)
+{
+    if (actions.isEmpty())
+        Out() << "无需更改" << Qt::endl;
+    for (const QString &action : actions)
+        Out() << action << Qt::endl;
+    return 0;
+}
+
+QString AdministratorPassword(const IniFile &settings)
+{
+    return settings.readString(settings::kSystemSection, settings::kAdministratorPasswordKey,
+                               settings::kAdministratorPasswordDefault);
+}
+
+int Init(const ProgramFolder &folder, const QStringList &)
+{
+    QString error;
+    QStringList actions =
+        PrepareProgramFolder(folder, QCoreApplication::applicationDirPath(), &error);
+    if (!error.isEmpty())
+        return Fail(error);
+    db::Connections connections;
+    if (!OpenLocalConnections(folder, &connections, &error))
+        return Fail(error);
+    actions += db::UpgradeSchema(connections.MainConnection(), connections.PrintConnection(),
+                                 FileVersionText());
+    return Report(actions);
+}
+
+int InitServer(const ProgramFolder &folder, const QStringList &arguments)
+{
+    const QString target = arguments.value(0);
+    const qsizetype colon = target.lastIndexOf(u':');
+    bool portOk = false;
+    const int port = colon < 0 ? 0 : target.sliced(colon + 1).toInt(&portOk);
+    if (colon <= 0 || !portOk || port <= 0 || port > 65535)
+        return Fail(QStringLiteral("init-server 需要 HOST:PORT，例如 127.0.0.1:5432"));
+    const IniFile settings(folder.settingsFile());
+    QString error;
+    const QStringList actions =
+        InitSharedDatabase(target.first(colon), port, SharedDatabaseAccount(settings),
+                           FileVersionText(), AdministratorPassword(settings), &error);
+    if (!error.isEmpty())
+        return Fail(QStringLiteral("无法建立共享数据库: ") + error);
+    return Report(actions);
+}
+
+// Build step: the empty databases installed beside the binaries.
+int ShippedDatabases(const ProgramFolder &, const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return Fail(QStringLiteral("shipped-databases 需要目标目录"));
+    QString error;
+    if (!WriteShippedDatabases(arguments.first(), settings::kAdministratorPasswordDefault, &error))
+        return Fail(error);
+    return Report({QStringLiteral("已生成 ") + kShippedFiles.join(QStringLiteral(", "))});
+}
+
+struct Command
+{
+    const char *name;
+    const char *synopsis;
+    std::function<int(const ProgramFolder &, const QStringList &)> run;
+};
+
+const Command kCommands[] = {
+    {"init", "准备程序目录：复制安装文件，建立数据文件，升级数据库", Init},
+    {"init-server", "HOST:PORT  在 PostgreSQL 服务器上建立共享数据库", InitServer},
+    {"shipped-databases", "DIR  生成随程序安装的空数据库（构建时使用）", ShippedDatabases},
+};
+
+QString CommandHelp()
+{
+    QString help = QStringLiteral("命令:\n");
+    for (const Command &command : kCommands)
+        help += QStringLiteral("  %1 %2\n")
+                    .arg(QLatin1String(command.name), QString::fromUtf8(command.synopsis));
+    return help;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("foodctl"));
-    QCoreApplication::setApplicationVersion(fm::FileVersionText(true));
+    QCoreApplication::setApplicationVersion(FileVersionText(true));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("食品进销存系统的命令行工具"));
+    parser.setApplicationDescription(QStringLiteral("食品进销存系统的命令行工具\n\n")
+                                     + CommandHelp());
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption homeOption(QStringLiteral("home"),
+                                        QStringLiteral("程序目录（默认为 FOODMGR_HOME）"),
+                                        QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("要执行的命令"));
     parser.process(app);
 
-    QTextStream(stderr) << parser.helpText();
-    return 2;
+    QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty()) {
+        QTextStream(stderr) << parser.helpText();
+        return 2;
+    }
+    const QString name = arguments.takeFirst();
+    const QString home =
+        parser.isSet(homeOption) ? parser.value(homeOption) : qEnvironmentVariable("FOODMGR_HOME");
+    for (const Command &command : kCommands) {
+        if (name != QLatin1String(command.name))
+            continue;
+        if (home.isEmpty() && name != QLatin1String("shipped-databases"))
+            return Fail(QStringLiteral("请用 --home DIR 指定程序目录"));
+        return command.run(ProgramFolder(QDir(home).absolutePath()), arguments);
+    }
+    return Fail(QStringLiteral("未知命令 %1\n").arg(name) + CommandHelp());
 }

@@ -86,6 +86,8 @@ std::unique_ptr<Connection> Connection::OpenPostgres(const QString &name,
         *error = db.lastError().text();
         return nullptr;
     }
+    // "already exists, skipping" and the like are not worth a line on the console.
+    QSqlQuery(db).exec(QStringLiteral("set client_min_messages to warning"));
     return connection;
 }
 

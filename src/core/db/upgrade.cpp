@@ -110,21 +110,25 @@ QStringList UpgradePrintSchema(Connection &print, const QString &version)
     return actions;
 }
 
-QStringList UpgradeSchema(Connection &main, Connection &print, const QString &version)
+QStringList UpgradeBusinessSchema(Connection &main, const QString &version)
 {
-    QStringList actions = UpgradePrintSchema(print, version);
     if (StoredVersion(main, QStringLiteral("系统设置")) == version)
-        return actions;
+        return {};
     Transaction transaction(main);
-    QStringList mainActions = EnsureTables(main, Database::Business);
+    QStringList actions = EnsureTables(main, Database::Business);
     if (main.dialect() == Dialect::Postgres)
         Apply(main, {GetHuizongFunctionStatement()}, QStringLiteral("汇总函数 gethuizong"),
-              &mainActions);
-    Apply(main, kCostConversion, QStringLiteral("成本单位换算"), &mainActions);
-    StoreVersion(main, QStringLiteral("系统设置"), version, &mainActions);
+              &actions);
+    Apply(main, kCostConversion, QStringLiteral("成本单位换算"), &actions);
+    StoreVersion(main, QStringLiteral("系统设置"), version, &actions);
     if (!transaction.commit())
-        return actions << kFailed + QStringLiteral("业务数据库升级");
-    return actions + mainActions;
+        return {kFailed + QStringLiteral("业务数据库升级")};
+    return actions;
+}
+
+QStringList UpgradeSchema(Connection &main, Connection &print, const QString &version)
+{
+    return UpgradePrintSchema(print, version) + UpgradeBusinessSchema(main, version);
 }
 
 QStringList SeedBusinessDatabase(Connection &main, const QString &administratorDigest)

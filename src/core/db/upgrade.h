@@ -19,10 +19,14 @@ QStringList EnsureTables(Connection &connection, Database database);
 // (an interrupted upgrade leaves the old marker, so the next start runs it again).
 QStringList UpgradePrintSchema(Connection &print, const QString &version);
 
-// Called once at start-up: the print database first, then, when the business database's
-// version marker differs from `version`, its structure, the summary function on the shared
-// server, the one-time cost conversion of lines entered in a secondary unit, and the
-// marker, in one transaction. An unchanged version costs the two marker reads.
+// The business database, when its version marker differs from `version`: structure, the
+// summary function on the shared server, the one-time cost conversion of lines entered in
+// a secondary unit, and the marker, in one transaction. An unchanged version costs the
+// marker read. Without a company settings row the marker cannot be stored, so the upgrade
+// runs again at the next start.
+QStringList UpgradeBusinessSchema(Connection &main, const QString &version);
+
+// Called once at start-up: the print database, then the business database.
 QStringList UpgradeSchema(Connection &main, Connection &print, const QString &version);
 
 // The first rows of a new business database: one empty company settings row, the role

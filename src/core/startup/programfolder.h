@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/db/connection.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace fm {
+
+// The files of a program folder, by the names older installations use.
+struct ProgramFolder
+{
+    explicit ProgramFolder(QString home);
+
+    QString home;
+    QString settingsFile() const;     // setinfo.dll, INI text
+    QString dataFile() const;         // data/data.sdb, business data in single-user mode
+    QString printFile() const;        // data/print.sdb, this workstation's working tables
+    QString settingsDatabase() const; // setinfo.sdb, column settings
+    QString referenceFile() const;    // sp.sdb, the optional reference goods list
+};
+
+// The empty databases shipped beside the binaries.
+inline const QStringList kShippedFiles = {QStringLiteral("data.dll"), QStringLiteral("print.dll"),
+                                          QStringLiteral("setinfo.sdb")};
+
+// Copies the shipped files that the program folder lacks from `installationFolder`, then
+// makes the data files from the shipped empty databases when they are missing. Never
+// overwrites a file. Returns what it did; `error` is set when a needed file could not be
+// made.
+QStringList PrepareProgramFolder(const ProgramFolder &folder, const QString &installationFolder,
+                                 QString *error);
+
+// Writes the shipped empty databases into `folder` from the data model, replacing older
+// copies: data.dll (business tables, an empty company row, the role "总经理" and the
+// operator "管理员" with the digest of `administratorPassword`), print.dll (working
+// tables and the front-counter row) and setinfo.sdb (column settings).
+bool WriteShippedDatabases(const QString &folder, const QString &administratorPassword,
+                           QString *error);
+
+// Opens the local SQLite connections of a single-user program folder (the reference list
+// only when its file exists).
+bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connections,
+                          QString *error);
+
+} // namespace fm
