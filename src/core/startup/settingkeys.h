@@ -9,6 +9,13 @@ namespace fm::settings {
 
 inline const QString kSettingsFileName = QStringLiteral("setinfo.dll");
 inline const QString kSystemSection = QStringLiteral("系统设置");
+inline const QString kDefaultPriceSection = QStringLiteral("调用默认价格");
+inline const QString kAccountSetsSection = QStringLiteral("账套");
+
+// Scrambled values and the keys they are scrambled with.
+inline const QString kMemberAddressKey = QStringLiteral("会员地址");      // empty key
+inline const QString kRememberedPasswordKey = QStringLiteral("最后密码"); // legacy: not written
+inline const QString kLastLoginKey = QStringLiteral("最后登录账户");
 
 // Account of the shared PostgreSQL database; the password is stored scrambled (empty key).
 inline const QString kDatabaseUserKey = QStringLiteral("数据库账户");
