@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace fm {
 
@@ -72,8 +73,21 @@ QString ProgramFolder::referenceFile() const
     return QDir(home).filePath(QStringLiteral("sp.sdb"));
 }
 
-QStringList PrepareProgramFolder(const ProgramFolder &folder, const QString &installationFolder,
-                                 QString *error)
+QString ResolveProgramFolder(const QString &homeOption, const QString &executableFolder)
+{
+    if (!homeOption.isEmpty())
+        return QDir(homeOption).absolutePath();
+    const QString fromEnvironment = qEnvironmentVariable("FOODMGR_HOME");
+    if (!fromEnvironment.isEmpty())
+        return QDir(fromEnvironment).absolutePath();
+    const QFileInfo portable(QDir(executableFolder).filePath(QStringLiteral("setinfo.dll")));
+    if (portable.exists() && QFileInfo(executableFolder).isWritable())
+        return executableFolder;
+    return QDir::home().filePath(QStringLiteral(".local/share/foodmgr"));
+}
+
+QStringList CopyShippedFiles(const ProgramFolder &folder, const QString &installationFolder,
+                             QString *error)
 {
     const QDir home(folder.home);
     if (!home.mkpath(QStringLiteral("data"))) {
@@ -82,12 +96,32 @@ QStringList PrepareProgramFolder(const ProgramFolder &folder, const QString &ins
     }
     QStringList actions;
     for (const QString &name : kShippedFiles) {
-        actions +=
-            CopyWhenMissing(QDir(installationFolder).filePath(name), home.filePath(name), error);
+        actions += CopyWhenMissing(QDir(installationFolder).filePath(name), home.filePath(name),
+                                   error);
     }
-    actions += CopyWhenMissing(home.filePath(QStringLiteral("data.dll")), folder.dataFile(), error);
-    actions +=
-        CopyWhenMissing(home.filePath(QStringLiteral("print.dll")), folder.printFile(), error);
+    return actions;
+}
+
+QStringList CreateDataFiles(const ProgramFolder &folder, const QString &dataFile, bool network)
+{
+    const QDir home(folder.home);
+    QString ignored; // a missing shipped copy shows later as a missing data file
+    QStringList actions;
+    if (!network) {
+        QDir().mkpath(QFileInfo(dataFile).absolutePath());
+        actions += CopyWhenMissing(home.filePath(QStringLiteral("data.dll")), dataFile, &ignored);
+    }
+    actions += CopyWhenMissing(home.filePath(QStringLiteral("print.dll")), folder.printFile(),
+                               &ignored);
+    return actions;
+}
+
+QStringList PrepareProgramFolder(const ProgramFolder &folder, const QString &installationFolder,
+                                 QString *error)
+{
+    QStringList actions = CopyShippedFiles(folder, installationFolder, error);
+    if (error->isEmpty())
+        actions += CreateDataFiles(folder, folder.dataFile(), false);
     return actions;
 }
 
@@ -115,33 +149,28 @@ bool WriteShippedDatabases(const QString &folder, const QString &administratorPa
                [](db::Connection &db) { db::EnsureTables(db, db::Database::Settings); }, error);
 }
 
-bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connections, QString *error)
+std::unique_ptr<db::Connection> OpenExistingFile(const QString &name, const QString &path,
+                                                 QString *error)
 {
-    using db::Connection;
-    for (const QString &file : {folder.dataFile(), folder.printFile()}) {
-        if (!QFile::exists(file)) {
-            *error = QStringLiteral("没有找到数据库文件 %1").arg(QDir::toNativeSeparators(file));
-            return false;
-        }
+    if (!QFile::exists(path)) {
+        *error = QStringLiteral("没有找到数据库文件 %1").arg(QDir::toNativeSeparators(path));
+        return nullptr;
     }
-    connections->main =
-        Connection::OpenSqlite(QStringLiteral("MainConnection"), folder.dataFile(), error);
-    if (!connections->main)
-        return false;
+    return db::Connection::OpenSqlite(name, path, error);
+}
+
+bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connections,
+                          QString *error)
+{
+    connections->main = OpenExistingFile(QStringLiteral("MainConnection"), folder.dataFile(), error);
     connections->print =
-        Connection::OpenSqlite(QStringLiteral("PrintConnection"), folder.printFile(), error);
-    if (!connections->print)
-        return false;
-    connections->settings = Connection::OpenSqlite(QStringLiteral("SettingsConnection"),
-                                                   folder.settingsDatabase(), error);
-    if (!connections->settings)
-        return false;
-    if (QFile::exists(folder.referenceFile())) {
-        QString ignored;
-        connections->reference = Connection::OpenSqlite(QStringLiteral("ReferenceConnection"),
-                                                        folder.referenceFile(), &ignored);
-    }
-    return true;
+        OpenExistingFile(QStringLiteral("PrintConnection"), folder.printFile(), error);
+    connections->settings = OpenExistingFile(QStringLiteral("SettingsConnection"),
+                                             folder.settingsDatabase(), error);
+    QString ignored;
+    connections->reference =
+        OpenExistingFile(QStringLiteral("ReferenceConnection"), folder.referenceFile(), &ignored);
+    return connections->main && connections->print && connections->settings;
 }
 
 } // namespace fm

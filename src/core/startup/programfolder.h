@@ -24,10 +24,22 @@ struct ProgramFolder
 inline const QStringList kShippedFiles = {QStringLiteral("data.dll"), QStringLiteral("print.dll"),
                                           QStringLiteral("setinfo.sdb")};
 
-// Copies the shipped files that the program folder lacks from `installationFolder`, then
-// makes the data files from the shipped empty databases when they are missing. Never
-// overwrites a file. Returns what it did; `error` is set when a needed file could not be
-// made.
+// The program folder of this run: `homeOption` (from --home) when given, else
+// FOODMGR_HOME, else the executable's folder when it holds a settings file and is writable
+// (a portable install), else ~/.local/share/foodmgr.
+QString ResolveProgramFolder(const QString &homeOption, const QString &executableFolder);
+
+// Copies the shipped files that the program folder lacks from `installationFolder`, creating
+// the folder and its data sub-folder. Never overwrites a file. Returns what it did; `error`
+// is set when a file could not be copied.
+QStringList CopyShippedFiles(const ProgramFolder &folder, const QString &installationFolder,
+                             QString *error);
+
+// Makes a missing data file from the shipped empty database (the print file always, the
+// business file only in single-user mode, at `dataFile`).
+QStringList CreateDataFiles(const ProgramFolder &folder, const QString &dataFile, bool network);
+
+// Both of the above, for a single-user folder at its default data path.
 QStringList PrepareProgramFolder(const ProgramFolder &folder, const QString &installationFolder,
                                  QString *error);
 
@@ -42,5 +54,10 @@ bool WriteShippedDatabases(const QString &folder, const QString &administratorPa
 // only when its file exists).
 bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connections,
                           QString *error);
+
+// Opens a local SQLite file as a named connection only when the file exists, so a missing
+// file is never silently created empty. Null when missing or unusable.
+std::unique_ptr<db::Connection> OpenExistingFile(const QString &name, const QString &path,
+                                                 QString *error);
 
 } // namespace fm

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Texts of start-up, login and connecting, exactly as the operator sees them.
+namespace fm::startup::messages {
+
+inline const QString kCaptionDatabaseFileMissing = QStringLiteral("数据库文件未找到");
+inline const QString kDataFileMissing =
+    QStringLiteral("没有找到数据库文件,程序无法运行！\n请重新安装本程序，或与技术支持联系。");
+inline const QString kPrintDatabaseMissing =
+    QStringLiteral("没有找到打印插件，打印功能将失效！        ");
+inline const QString kStatusUpgrading = QStringLiteral("正在升级数据库...");
+inline const QString kStatusStarting = QStringLiteral("数据库正在启动...");
+inline const QString kStatusConnecting = QStringLiteral("正在连接数据库......");
+inline const QString kStatusLoggingIn = QStringLiteral("正在登陆，数据接收中...");
+
+inline const QString kCaptionLoginFailed = QStringLiteral("登录失败");
+inline const QString kLoginFailed = QStringLiteral("请输入正确的用户名和密码！   ");
+inline const QString kDefaultPasswordHint = QStringLiteral("管理员默认密码是：");
+inline const QString kReceiptFooter = QStringLiteral("请保管好本单据！");
+
+inline const QString kCaptionSystem = QStringLiteral("系统提示");
+inline const QString kInvalidServiceCode = QStringLiteral("无效管理密码");
+inline const QString kNoMaintenanceRight = QStringLiteral("操作无权限！      ");
+inline const QString kCaptionChoose = QStringLiteral("请选择");
+inline const QString kConfirmMaintenance = QStringLiteral("你确定要执行本操作吗？");
+inline const QString kMaintenanceDone = QStringLiteral(" 操作完成！           ");
+
+} // namespace fm::startup::messages
