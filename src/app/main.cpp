@@ -1,12 +1,6 @@
-#include "ui/startup/applicationwindow.h"
-
-#include <QApplication>
+#include "ui/startup/application.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("foodmgr"));
-    fm::ui::ApplicationWindow window;
-    window.show();
-    return QApplication::exec();
+    return fm::ui::RunFoodMgr(argc, argv);
 }

@@ -210,7 +210,8 @@ QString CatalogMismatch(ScratchDb &db, const TableDef &table)
         }
         const ColumnDef &column = table.columns.at(index++);
         const bool primaryKey = sqlite ? query.value(5).toInt() > 0 : query.value(4).toBool();
-        if (query.value(sqlite ? 1 : 0).toString() != column.name) {
+        // Names are stored in the lower case unquoted names take on PostgreSQL.
+        if (query.value(sqlite ? 1 : 0).toString() != column.name.toLower()) {
             problems.append(
                 u"column %1 is %2"_s.arg(column.name, query.value(sqlite ? 1 : 0).toString()));
             continue;
@@ -377,7 +378,7 @@ void TestSchema::everyTableOnEngine()
         const bool hasKey = FindColumn(table, u"ID"_s) != nullptr;
         QSqlQuery query(db.database());
         QVERIFY(query.exec(u"select * from %1%2"_s.arg(QuoteIdentifier(table.name),
-                                                       hasKey ? u" order by \"ID\""_s : u""_s)));
+                                                       hasKey ? u" order by ID"_s : u""_s)));
         int row = 0;
         while (query.next()) {
             ++row;
@@ -581,8 +582,8 @@ void TestSchema::keyAddedToFilledTable()
     QVERIFY2(db.exec(u"insert into \"商品基本信息\" (\"名称\") values (?)"_s, {u"馒头"_s}),
              db.error());
     QSqlQuery query(db.database());
-    QVERIFY(query.exec(u"select \"ID\", \"名称\", \"销售价\", \"参与折扣\" from \"商品基本信息\" "
-                       u"order by \"ID\""_s));
+    QVERIFY(query.exec(u"select ID, \"名称\", \"销售价\", \"参与折扣\" from \"商品基本信息\" "
+                       u"order by ID"_s));
     QStringList keptNames;
     for (int id = 1; id <= 4; ++id) {
         QVERIFY(query.next());

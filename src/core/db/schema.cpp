@@ -651,7 +651,9 @@ const ColumnDef *FindColumn(const TableDef &table, const QString &name)
 
 QString QuoteIdentifier(const QString &name)
 {
-    QString quoted = name;
+    // Lower case is the form PostgreSQL gives unquoted names, so statements can write ID
+    // unquoted on both engines (SQLite ignores the case of names anyway).
+    QString quoted = name.toLower();
     quoted.replace(u"\""_s, u"\"\""_s);
     return u'"' + quoted + u'"';
 }

@@ -52,7 +52,9 @@ const TableDef *FindTable(Database database, const QString &name);
 // name read back from a catalog or a result set matches whatever case the engine gave it.
 const ColumnDef *FindColumn(const TableDef &table, const QString &name);
 
-// A name in double quotes with inner double quotes doubled, valid on both engines.
+// A name in double quotes with inner double quotes doubled, valid on both engines. Letters
+// are folded to lower case, the form unquoted names take on PostgreSQL, so that statements
+// written with unquoted names (ID) reach the same column on both engines.
 QString QuoteIdentifier(const QString &name);
 
 // "create table if not exists", so running it on a database that has the table changes

@@ -27,4 +27,28 @@ inline const QString kCaptionChoose = QStringLiteral("请选择");
 inline const QString kConfirmMaintenance = QStringLiteral("你确定要执行本操作吗？");
 inline const QString kMaintenanceDone = QStringLiteral(" 操作完成！           ");
 
+// Connecting a workstation to the shared database.
+inline const QString kDefaultAccountSetName = QStringLiteral("Quoral软件数据库");
+// Followed by the entry's number when a numbered entry of the account-set list has no name.
+inline const QString kAccountSetNamePrefix = QStringLiteral("账套");
+inline const QString kCaptionConnectDialog = QStringLiteral("连接数据库...");
+inline const QString kAccountSetLabel = QStringLiteral("选择账套：");
+inline const QString kAddressLabel = QStringLiteral("连接地址：");
+inline const QString kPortLabel = QStringLiteral("连接端口：");
+inline const QString kUseVpnLabel = QStringLiteral("使用VPN连接");
+inline const QString kConnectButton = QStringLiteral("连接");
+inline const QString kCancelButton = QStringLiteral("取消");
+inline const QString kConnectFailed = QStringLiteral("连接失败，请检查连接地址是否可用！");
+inline const QString kCaptionConnectFailed = QStringLiteral("连接失败");
+
+// Reaching a server through the relay service.
+inline const QString kCaptionVpn = QStringLiteral("正在建立VPN连接");
+inline const QString kServerAddressLabel = QStringLiteral("服务器地址：");
+// Followed by the direct address being tried.
+inline const QString kStatusTestingLan = QStringLiteral("正在测试内网");
+inline const QString kStatusTestingVpn = QStringLiteral("正在测试VPN通道");
+inline const QString kStatusNetworkFailed = QStringLiteral("网络连接失败！");
+inline const QString kRestartVpnLink = QStringLiteral("重启VPN网络");
+inline const QString kExitButton = QStringLiteral("退 出");
+
 } // namespace fm::startup::messages

@@ -49,14 +49,30 @@ DialogPrompter::~DialogPrompter()
     delete m_statusWindow;
 }
 
+namespace {
+
+// Texts are shown as plain text: some come from outside (a server's or relay's message),
+// and a message box would otherwise render anything that looks like markup, links and
+// pictures included.
+int ShowMessage(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                const QString &caption, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+} // namespace
+
 void DialogPrompter::info(const QString &text, const QString &caption)
 {
-    QMessageBox::information(m_parent, caption, text);
+    ShowMessage(m_parent, QMessageBox::Information, text, caption, QMessageBox::Ok);
 }
 
 bool DialogPrompter::ask(const QString &text, const QString &caption)
 {
-    return QMessageBox::question(m_parent, caption, text, QMessageBox::Yes | QMessageBox::No)
+    return ShowMessage(m_parent, QMessageBox::Question, text, caption,
+                       QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Texts the operator sees that several subsystems share, exactly as shown (trailing blanks
+// are part of the texts).
+namespace fm::messages {
+
+inline const QString kSystemPromptCaption = QStringLiteral("系统提示");
+
+// Grids: the row-number column, sorting, and the column settings window.
+inline const QString kRowNumberTitle = QStringLiteral("序号");
+inline const QString kColumnNotSortable = QStringLiteral("本列不支持排序！         ");
+inline const QString kFieldSettingsCaption = QStringLiteral("字段设置");
+inline const QString kFieldSettingsTitleSuffix = QStringLiteral(" 字段设置");
+inline const QString kFieldSettingsNameHeader = QStringLiteral("字段名称");
+inline const QString kFieldSettingsAliasHeader = QStringLiteral("别名");
+inline const QString kFieldSettingsShownHeader = QStringLiteral("显示");
+inline const QString kFieldSettingsWidthHeader = QStringLiteral("宽度");
+inline const QString kFieldSettingsHiddenAttribute = QStringLiteral("无效");
+inline const QString kFieldSettingsForbidHiding = QStringLiteral("禁止隐藏");
+inline const QString kFieldSettingsSave = QStringLiteral("保存");
+inline const QString kFieldSettingsInitialise = QStringLiteral("初始化");
+inline const QString kFieldSettingsCancel = QStringLiteral("取消");
+inline const QString kFieldSettingsNote =
+    QStringLiteral("说明:按住字段名称拖动,可调整字段排列位置。");
+inline const QString kFieldSettingsInitialised = QStringLiteral("初始化成功！       ");
+
+} // namespace fm::messages
