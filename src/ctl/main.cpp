@@ -3,6 +3,7 @@
 #include "core/common/inifile.h"
 #include "core/common/version.h"
 #include "core/db/upgrade.h"
+#include "core/startup/edition.h"
 #include "core/startup/programfolder.h"
 #include "core/startup/settingkeys.h"
 #include "core/startup/sharedserver.h"
@@ -78,6 +79,18 @@ int InitServer(const ProgramFolder &folder, const QStringList &arguments)
     return Report(actions);
 }
 
+// Switches the program folder between single-user files and the shared database.
+int Edition(const ProgramFolder &folder, const QStringList &arguments)
+{
+    const QString database = arguments.value(0);
+    if (database != QStringLiteral("网络版") && database != QStringLiteral("单机版"))
+        return Fail(QStringLiteral("edition 需要 网络版 或 单机版"));
+    if (!QDir().mkpath(folder.home)
+        || !WriteEdition(QDir(folder.home).filePath(QStringLiteral("qrpe.dll")), database))
+        return Fail(QStringLiteral("无法写入版本文件 qrpe.dll"));
+    return Report({QStringLiteral("版本 ") + database});
+}
+
 // Build step: the empty databases installed beside the binaries.
 int ShippedDatabases(const ProgramFolder &, const QStringList &arguments)
 {
@@ -99,6 +112,7 @@ struct Command
 const Command kCommands[] = {
     {"init", "准备程序目录：复制安装文件，建立数据文件，升级数据库", Init},
     {"init-server", "HOST:PORT  在 PostgreSQL 服务器上建立共享数据库", InitServer},
+    {"edition", "网络版|单机版  选择共享数据库或本机数据文件", Edition},
     {"shipped-databases", "DIR  生成随程序安装的空数据库（构建时使用）", ShippedDatabases},
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/db/runner.h"
 #include "core/db/schema.h"
+#include "core/startup/edition.h"
 #include "testpgserver.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ private slots:
     void initPreparesProgramFolderOnce();
     void initRefusesAnUnusableFolder();
     void initServerCreatesSharedDatabaseOnce();
+    void editionSwitchesMode();
     void initServerNeedsHostAndPort();
 };
 
@@ -110,6 +112,16 @@ void TstFoodctl::initServerCreatesSharedDatabaseOnce()
         "maintenance",
         {server->host, server->port, server->database, server->user, server->password}, &error);
     QVERIFY(db::RunSqlDirect(*maintenance, "drop database qrjxc"));
+}
+
+void TstFoodctl::editionSwitchesMode()
+{
+    QTemporaryDir home;
+    QCOMPARE(Foodctl({"--home", home.path(), "edition", "网络版"}).exitCode, 0);
+    QVERIFY(ReadEdition(QDir(home.path()).filePath("qrpe.dll")).isNetwork());
+    QCOMPARE(Foodctl({"--home", home.path(), "edition", "单机版"}).exitCode, 0);
+    QVERIFY(!ReadEdition(QDir(home.path()).filePath("qrpe.dll")).isNetwork());
+    QCOMPARE(Foodctl({"--home", home.path(), "edition", "企业版"}).exitCode, 1);
 }
 
 void TstFoodctl::initServerNeedsHostAndPort()

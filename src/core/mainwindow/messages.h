@@ -96,4 +96,12 @@ inline const QString kNewRole = QStringLiteral("新增角色");
 inline const QString kDeleteRole = QStringLiteral("删除角色");
 inline const QString kLeaveRoleEditor = QStringLiteral("退出角色配置");
 
+// The gate of every function that needs a permission.
+inline const QString kCaptionNoPermission = QStringLiteral("无操作权限");
+inline QString NoPermission(const QString &permission)
+{
+    return QStringLiteral("对不起，您的权限不够，使用本功能必须要有“") + permission
+           + QStringLiteral("”的权限！");
+}
+
 } // namespace fm::mainwindow::messages

@@ -1,5 +1,8 @@
 #include "permissions.h"
 
+#include "core/common/prompter.h"
+#include "messages.h"
+
 #include <QSet>
 
 namespace fm {
@@ -252,6 +255,15 @@ SqlCondition CustomerAreaFilter(db::Connection &member, const TUserInfo &user)
     SqlCondition condition = InList(QStringLiteral("对象"), QStringLiteral("customer"), customers);
     condition.text = QStringLiteral(" and %1 ").arg(condition.text);
     return condition;
+}
+
+bool RequirePermission(const Session &session, const QString &permission)
+{
+    if (HasPermission(session.user, permission))
+        return true;
+    session.prompter->info(mainwindow::messages::NoPermission(permission),
+                           mainwindow::messages::kCaptionNoPermission);
+    return false;
 }
 
 } // namespace fm

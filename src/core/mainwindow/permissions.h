@@ -89,4 +89,8 @@ SqlCondition AreaFilter(const TUserInfo &user);
 // failed read of the customers, gives a condition that matches no row.
 SqlCondition CustomerAreaFilter(db::Connection &member, const TUserInfo &user);
 
+// The gate in front of a function: true when the operator has the permission; otherwise
+// the operator is told which permission is missing and the function does nothing.
+bool RequirePermission(const Session &session, const QString &permission);
+
 } // namespace fm

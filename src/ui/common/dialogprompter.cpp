@@ -1,44 +1,11 @@
 #include "dialogprompter.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include "tform_flase.h"
+
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
-#include <QScreen>
 
 namespace fm::ui {
-
-namespace {
-
-QLabel *CreateStatusWindow()
-{
-    auto *label = new QLabel;
-    label->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    label->setFixedSize(300, 80);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: #2f6f9f; color: white; font-weight: bold; padding: 8px; }"));
-    return label;
-}
-
-void CentreOnScreen(QWidget *window)
-{
-    const QRect screen = QApplication::primaryScreen()->availableGeometry();
-    window->move(screen.center() - window->rect().center());
-}
-
-// Lets the status window paint before the long work continues on this thread.
-void PumpEvents(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, milliseconds);
-}
-
-} // namespace
 
 DialogPrompter::DialogPrompter(QWidget *parent)
     : m_parent(parent)
@@ -95,11 +62,8 @@ void DialogPrompter::status(const QString &text)
         return;
     }
     if (!m_statusWindow)
-        m_statusWindow = CreateStatusWindow();
-    m_statusWindow->setText(text);
-    CentreOnScreen(m_statusWindow);
-    m_statusWindow->show();
-    PumpEvents(50);
+        m_statusWindow = new TForm_flase;
+    m_statusWindow->showStatus(text);
 }
 
 } // namespace fm::ui

@@ -4,10 +4,11 @@
 
 #include <QPointer>
 
-class QLabel;
 class QWidget;
 
 namespace fm::ui {
+
+class TForm_flase;
 
 // The Prompter of the running program: modal message boxes with the information icon,
 // Yes/No questions, input boxes, and a small borderless status window for long work.
@@ -25,7 +26,7 @@ public:
 
 private:
     QPointer<QWidget> m_parent;
-    QPointer<QLabel> m_statusWindow;
+    QPointer<TForm_flase> m_statusWindow;
 };
 
 } // namespace fm::ui

@@ -9,6 +9,7 @@
 #include "core/startup/startup.h"
 #include "tform_setfino.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,8 +65,7 @@ TFormlogin::TFormlogin(Session &session, PasswordStore *passwordStore, QWidget *
     // Keeps a connection through the relay open for the whole run.
     auto *keepAlive = new QTimer(this);
     connect(keepAlive, &QTimer::timeout, this, [this] {
-        SendRelayKeepAlive(m_session, m_session.serverAddressText,
-                           m_session.settings.relayHost);
+        SendRelayKeepAlive(m_session, m_session.serverAddressText, m_session.settings.relayHost);
     });
     if (session.edition.isNetwork())
         keepAlive->start(std::chrono::minutes(1));
@@ -124,6 +125,13 @@ void TFormlogin::buildLayout()
     setFixedWidth(420);
 }
 
+void TFormlogin::showEvent(QShowEvent *event)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    move(screen.center() - rect().center());
+    QWidget::showEvent(event);
+}
+
 void TFormlogin::fillFields()
 {
     const LoginFields fields = ReadLoginFields(m_session);
@@ -140,9 +148,9 @@ void TFormlogin::fillFields()
 
 void TFormlogin::logIn()
 {
-    const LoginOutcome outcome = Login(m_session, m_name->currentText().trimmed(),
-                                       m_password->text(), m_remember->isChecked(),
-                                       m_passwordStore);
+    const LoginOutcome outcome =
+        Login(m_session, m_name->currentText().trimmed(), m_password->text(),
+              m_remember->isChecked(), m_passwordStore);
     if (!outcome.ok) {
         m_session.prompter->info(outcome.message, outcome.caption);
         m_password->setFocus();

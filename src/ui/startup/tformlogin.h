@@ -26,6 +26,9 @@ public:
 signals:
     void loggedIn();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildLayout();
     void fillFields();
