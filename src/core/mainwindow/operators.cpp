@@ -115,6 +115,12 @@ OperatorSaveResult MissingField(Prompter &prompter, const OperatorInput &input)
     return OperatorSaveResult::Saved;
 }
 
+// A name typed into an input box, trimmed; empty when cancelled or left blank.
+QString AskName(Session &session, const QString &title, const QString &prompt)
+{
+    return session.prompter->input(title, prompt, {}).value_or(QString()).trimmed();
+}
+
 } // namespace
 
 std::optional<QList<OperatorRow>> ListOperators(db::Connection &main)
@@ -229,8 +235,7 @@ AreaLists SplitAreaGrant(const QString &grant, const QStringList &areas)
 
 std::optional<QString> AddArea(Session &session)
 {
-    const auto answer = session.prompter->input(msg::kNewAreaTitle, msg::kNewAreaPrompt, {});
-    const QString name = answer.value_or(QString()).trimmed();
+    const QString name = AskName(session, msg::kNewAreaTitle, msg::kNewAreaPrompt);
     if (name.isEmpty())
         return std::nullopt;
     db::Connection &member = session.connections.MemberConnection();
@@ -327,8 +332,7 @@ bool SaveRolePermissions(Session &session, const QString &role, const QList<bool
 
 std::optional<QString> CreateRole(Session &session)
 {
-    const auto answer = session.prompter->input(msg::kNewRoleTitle, msg::kNewRolePrompt, {});
-    const QString name = answer.value_or(QString()).trimmed();
+    const QString name = AskName(session, msg::kNewRoleTitle, msg::kNewRolePrompt);
     if (name.isEmpty())
         return std::nullopt;
     db::Connection &main = session.connections.MainConnection();
