@@ -104,4 +104,89 @@ inline QString NoPermission(const QString &permission)
            + QStringLiteral("”的权限！");
 }
 
+// Main window.
+inline const QString kCaptionChoose = QStringLiteral("请选择");
+inline const QString kCloseQuestion = QStringLiteral("你确定要关闭本系统吗？");
+inline const QString kStatusReceiving = QStringLiteral("数据接收中,请稍候...");
+inline const QString kShowHome = QStringLiteral("显示首页");
+inline const QString kSupport = QStringLiteral("技术支持");
+inline const QString kCloseSystem = QStringLiteral("关闭系统");
+inline const QString kNewOrders = QStringLiteral("有新出货单");
+inline QString OperatorLabel(const QString &login, const QString &fullName)
+{
+    return QStringLiteral("操作员:") + login + QStringLiteral("  [") + fullName
+           + QStringLiteral("]");
+}
+// Our own tooltip for a function whose window the program does not offer yet.
+inline QString NotYetAvailable(const QString &function)
+{
+    return function + QStringLiteral("（尚未提供）");
+}
+
+// Home page: today's figures. Counts end in kCountUnit, amounts in kAmountUnit.
+inline const QString kFiguresPanel = QStringLiteral("综合统计");
+inline const QString kSalesCountLabel = QStringLiteral("销售单数量：");
+inline const QString kReturnCountLabel = QStringLiteral("退货单数量：");
+inline const QString kSalesTotalLabel = QStringLiteral("销售总金额：");
+inline const QString kReturnTotalLabel = QStringLiteral("退货总金额：");
+inline const QString kPurchaseCountLabel = QStringLiteral("采购单数量：");
+inline const QString kPurchaseTotalLabel = QStringLiteral("采购总金额：");
+inline const QString kCashIncomeLabel = QStringLiteral("现 金 收入：");
+inline const QString kNonCashIncomeLabel = QStringLiteral("非现金收入：");
+inline const QString kCashExpenseLabel = QStringLiteral("现 金 支出：");
+inline const QString kNonCashExpenseLabel = QStringLiteral("非现金支出：");
+inline const QString kBalanceLabel = QStringLiteral("结余:");
+inline const QString kBalancePrefix = QStringLiteral("结余：");
+inline const QString kCountUnit = QStringLiteral(" 单");
+inline const QString kAmountUnit = QStringLiteral(" 元");
+
+// Home page: allocation of sales drafts. The captions carry a full-width colon, the
+// counted texts a plain one.
+inline const QString kAllocationPanel = QStringLiteral("配货情况");
+inline const QString kAllocatedLabel = QStringLiteral("已配货单数：");
+inline const QString kUnallocatedLabel = QStringLiteral("未配货单数：");
+inline const QString kAllocationDetails = QStringLiteral("查看详情");
+inline QString AllocatedCount(int n)
+{
+    return QStringLiteral("已配货单数:") + QString::number(n) + kCountUnit;
+}
+inline QString UnallocatedCount(int n)
+{
+    return QStringLiteral("未配货单数:") + QString::number(n) + kCountUnit;
+}
+
+// Password change.
+inline const QString kPasswordCaption = QStringLiteral("密码修改");
+inline const QString kOldPasswordPrompt = QStringLiteral("请输入您的  旧密码！         ");
+inline const QString kNewPasswordPrompt = QStringLiteral("请输入您的  新密码！         ");
+inline const QString kRepeatPasswordPrompt = QStringLiteral("请再次输入您的  新密码！         ");
+inline const QString kPasswordMismatchCaption = QStringLiteral("密码修改失败");
+inline const QString kPasswordMismatch =
+    QStringLiteral("对不起，您2次输入的密码不一致，操作取消！    ");
+inline const QString kWrongOldPassword = QStringLiteral("您输入的旧密码有误！    ");
+inline const QString kPasswordChanged = QStringLiteral("密码修改成功！   ");
+// Our own text: the new digest could not be written.
+inline const QString kPasswordNotSaved = QStringLiteral("密码保存失败！");
+
+// Usage wizard (company information).
+inline const QString kWizardCaption = QStringLiteral("使用向导");
+inline const QString kWizardHeading = QStringLiteral("初次使用，请先对软件做个简单的设置！");
+inline const QString kWizardPage = QStringLiteral("使用方信息设置");
+inline const QString kWizardIntro =
+    QStringLiteral("请设置您的基本信息，您名称、电话、地址将打印到您的单据上。");
+inline const QString kCompanyNameLabel = QStringLiteral("请输入名称或字号：");
+inline const QString kCompanyNameHint =
+    QStringLiteral("可以输入如：某某食品经营部、某某日用品、某某贸易有限公司。");
+inline const QString kCompanyPhoneLabel = QStringLiteral("您的联系电话：");
+inline const QString kCompanyPhoneHint =
+    QStringLiteral("输入您的联系电话，将显示在打印后的票据上。");
+inline const QString kCompanyAddressLabel = QStringLiteral("您的联系地址：");
+inline const QString kCompanyAddressHint = QStringLiteral("输入您的地址，将显示在打印后的票据上。");
+inline const QString kWizardFinish = QStringLiteral("完成");
+// Our own text: the company row could not be written; the wizard stays open.
+inline const QString kCompanyNotSaved = QStringLiteral("企业信息保存失败！");
+// Placeholders a new installation may carry instead of a company name.
+inline const QString kCompanyNamePlaceholder1 = QStringLiteral("请输入您的单位名称");
+inline const QString kCompanyNamePlaceholder2 = QStringLiteral("请输入您的公司名称");
+
 } // namespace fm::mainwindow::messages

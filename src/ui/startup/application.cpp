@@ -1,13 +1,16 @@
 #include "application.h"
 
-#include "applicationwindow.h"
-#include "ui/common/dialogprompter.h"
+#include "core/db/lostserver.h"
+#include "core/mainwindow/menutable.h"
+#include "core/mainwindow/permissions.h"
 #include "core/startup/programfolder.h"
 #include "core/startup/session.h"
 #include "core/startup/startup.h"
 #include "keyringpasswordstore.h"
 #include "tdenglu1.h"
 #include "tformlogin.h"
+#include "ui/common/dialogprompter.h"
+#include "ui/mainwindow/tformmain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,7 +21,14 @@ namespace fm::ui {
 
 namespace {
 
-QString HomeOption(const QApplication &app)
+struct CommandLine
+{
+    QString home;
+    bool tillStart = false;
+};
+
+// --home DIR, and the first positional argument, which may start the program for the till.
+CommandLine ParseCommandLine(const QApplication &app)
 {
     QCommandLineParser parser;
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("程序目录"),
@@ -26,7 +36,7 @@ QString HomeOption(const QApplication &app)
     parser.addOption(home);
     parser.addHelpOption();
     parser.process(app);
-    return parser.value(home);
+    return {parser.value(home), parser.positionalArguments().value(0) == kTillStartArgument};
 }
 
 } // namespace
@@ -37,7 +47,8 @@ int RunFoodMgr(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("foodmgr"));
     const QString installation = QApplication::applicationDirPath();
 
-    Session session(ProgramFolder(ResolveProgramFolder(HomeOption(app), installation)));
+    const CommandLine commandLine = ParseCommandLine(app);
+    Session session(ProgramFolder(ResolveProgramFolder(commandLine.home, installation)));
     DialogPrompter prompter;
     session.prompter = &prompter;
     StartupHooks hooks;
@@ -47,14 +58,35 @@ int RunFoodMgr(int argc, char *argv[])
     };
     if (RunStartup(session, hooks) == StartupOutcome::Quit)
         return 1;
+    // A shared server that goes away ends this and every other copy of the program.
+    const db::LostServerHandler serverLost =
+        db::MakeLostServerHandler(prompter, db::EndAllCopiesOfProgram);
+    if (session.edition.isNetwork())
+        session.connections.main->setLostServerHandler(serverLost);
 
     KeyringPasswordStore keyring;
     TFormlogin login(session, &keyring);
-    std::unique_ptr<ApplicationWindow> mainWindow;
+    std::unique_ptr<TFormMain> mainWindow;
+    // Closing the hidden login window ends the run; quit() makes sure of it even when no
+    // window was visible any more.
+    auto endProgram = [&login] {
+        login.close();
+        QCoreApplication::quit();
+    };
     QObject::connect(&login, &TFormlogin::loggedIn, [&] {
         prompter.status(QString());
-        mainWindow = std::make_unique<ApplicationWindow>(session);
-        mainWindow->show();
+        if (session.connections.separateMember)
+            session.connections.separateMember->setLostServerHandler(serverLost);
+        if (commandLine.tillStart) {
+            // The till window comes later; the permission is told all the same, and the
+            // program ends either way.
+            RequirePermission(session, kTillPermission);
+            endProgram();
+            return;
+        }
+        mainWindow = std::make_unique<TFormMain>(session, commandLine.tillStart);
+        QObject::connect(mainWindow.get(), &TFormMain::closed, endProgram);
+        mainWindow->showMaximized();
     });
     login.show();
     return QApplication::exec();

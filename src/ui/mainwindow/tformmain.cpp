@@ -1,0 +1,573 @@
+#include "tformmain.h"
+
+#include "core/common/prompter.h"
+#include "core/mainwindow/legacydata.h"
+#include "core/mainwindow/messages.h"
+#include "core/mainwindow/ownaccount.h"
+#include "core/mainwindow/permissions.h"
+#include "core/startup/session.h"
+#include "tform_syxd.h"
+#include "tquanxianshezhi1.h"
+#include "ui/plugins/pluginmenus.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace fm::ui {
+
+namespace {
+
+namespace msg = mainwindow::messages;
+
+const QString kSalesPermission = QStringLiteral("商品销售");
+const QString kStatisticsPermission = QStringLiteral("营业统计");
+const MenuTarget kSalesEntry{Opens::DocumentEntry, QStringLiteral("销售单")};
+
+const QString kModuleStyle =
+    QStringLiteral("QToolButton { color: white; font-weight: normal; border: none; padding: 6px; }"
+                   "QToolButton:focus { border: 1px dotted white; }");
+// The text colour is 7488259 in the platform's BGR notation.
+const QString kSelectedModuleStyle =
+    QStringLiteral("QToolButton { color: rgb(3, 67, 114); font-weight: bold; border: none;"
+                   " padding: 6px; background: rgb(226, 236, 246); }"
+                   "QToolButton:focus { border: 1px dotted rgb(3, 67, 114); }");
+
+constexpr int kClockMs = 1000;
+constexpr int kAllocationMs = 30000;
+constexpr int kBlinkMs = 500;
+
+QString Tooltip(const QString &function, bool available)
+{
+    return available ? QString() : msg::NotYetAvailable(function);
+}
+
+} // namespace
+
+TFormMain::TFormMain(Session &session, bool tillStart, QWidget *parent)
+    : QMainWindow(parent)
+    , m_session(session)
+    , m_tillStart(tillStart)
+    , m_options(ReadMainWindowOptions(session))
+    , m_clockTimer(this)
+    , m_allocationTimer(this)
+    , m_blinkTimer(this)
+{
+    setWindowTitle(session.settings.title + QStringLiteral(" V") + session.versionText);
+    buildMenus();
+    AddPluginMenus(menuBar(), m_session, this);
+    setCentralWidget(buildCentral());
+    // The menu bar carries no mnemonics (its captions are the system's), so F10 opens it.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    MoveLegacyCounterparties(session.connections.MainConnection());
+    setUpTimers();
+    // Fits a 1366x768 screen with the task bar and window frame when not maximised.
+    resize(1280, 680);
+}
+
+TFormMain::~TFormMain() = default;
+
+QWidget *TFormMain::buildCentral()
+{
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopBar());
+    layout->addWidget(buildQuickBar());
+    auto *body = new QHBoxLayout;
+    body->addWidget(buildModuleColumn());
+    body->addWidget(buildPages(), 1);
+    layout->addLayout(body, 1);
+    if (!m_options.footerText.isEmpty()) {
+        auto *footer = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
+                                      .arg(m_options.footerAddress.toHtmlEscaped(),
+                                           m_options.footerText.toHtmlEscaped()));
+        footer->setOpenExternalLinks(true);
+        layout->addWidget(footer, 0, Qt::AlignCenter);
+    }
+    return central;
+}
+
+// The clock always runs; the allocation timer starts with the first count at first show;
+// the blink runs from a rise of the unallocated count until the notice is clicked.
+void TFormMain::setUpTimers()
+{
+    m_clockTimer.setInterval(kClockMs);
+    connect(&m_clockTimer, &QTimer::timeout, this, [this] {
+        m_clock->setText(m_session.ServerNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    });
+    m_clockTimer.start();
+    m_allocationTimer.setObjectName(QStringLiteral("allocationTimer"));
+    m_allocationTimer.setInterval(kAllocationMs);
+    connect(&m_allocationTimer, &QTimer::timeout, this, &TFormMain::countAllocations);
+    m_blinkTimer.setObjectName(QStringLiteral("blinkTimer"));
+    m_blinkTimer.setInterval(kBlinkMs);
+    connect(&m_blinkTimer, &QTimer::timeout, this,
+            [this] { m_notice->setVisible(!m_notice->isVisible()); });
+}
+
+void TFormMain::buildMenus()
+{
+    const QList<MenuItem> &table = MenuTable();
+    for (const MenuItem &item : table) {
+        if (!ConditionHolds(item.condition, m_options)) {
+            m_menuActions.append(nullptr);
+            continue;
+        }
+        QAction *action = nullptr;
+        if (item.caption.isEmpty())
+            action = menuBar()->addAction(item.menu);
+        else
+            action = menuFor(item)->addAction(item.caption);
+        const bool available = isAvailable(item.target);
+        action->setEnabled(available);
+        action->setToolTip(Tooltip(item.shownCaption(), available));
+        connect(action, &QAction::triggered, this,
+                [this, target = item.target, permission = item.permission] {
+                    open(target, permission);
+                });
+        m_menuActions.append(action);
+    }
+}
+
+// The menus come into being with their first shown item, so a menu or submenu whose
+// items are all hidden by their condition is not shown at all.
+QMenu *TFormMain::menuFor(const MenuItem &item)
+{
+    QMenu *menu = menuBar()->findChild<QMenu *>(item.menu, Qt::FindDirectChildrenOnly);
+    if (!menu) {
+        menu = menuBar()->addMenu(item.menu);
+        menu->setObjectName(item.menu);
+        menu->setToolTipsVisible(true);
+        if (item.condition == MenuCondition::MaintenanceMenu) {
+            m_maintenanceMenu = menu;
+            menu->menuAction()->setVisible(false);
+        }
+    }
+    if (item.submenu.isEmpty())
+        return menu;
+    QMenu *submenu = menu->findChild<QMenu *>(item.submenu, Qt::FindDirectChildrenOnly);
+    if (!submenu) {
+        submenu = menu->addMenu(item.submenu);
+        submenu->setObjectName(item.submenu);
+        submenu->setToolTipsVisible(true);
+    }
+    return submenu;
+}
+
+QWidget *TFormMain::buildTopBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("topBar"));
+    bar->setStyleSheet(
+        QStringLiteral("#topBar { background: rgb(40, 90, 150); }"
+                       "#topBar QLabel, #topBar QToolButton { color: white; }"
+                       "#topBar QToolButton:disabled { color: rgb(150, 170, 200); }"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 8, 2);
+    m_maintenanceToggle = new QLabel(QStringLiteral("·"));
+    m_maintenanceToggle->setObjectName(QStringLiteral("maintenanceToggle"));
+    m_maintenanceToggle->setFixedSize(12, 12);
+    m_maintenanceToggle->installEventFilter(this);
+    row->addWidget(m_maintenanceToggle, 0, Qt::AlignTop);
+    auto *title = new QLabel(m_session.settings.title);
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    title->setFont(big);
+    row->addWidget(title);
+    row->addStretch(1);
+    row->addWidget(buildNotice());
+    addTopCommands(row);
+    return bar;
+}
+
+QToolButton *TFormMain::buildNotice()
+{
+    m_notice = new QToolButton;
+    m_notice->setObjectName(QStringLiteral("newOrderNotice"));
+    m_notice->setText(msg::kNewOrders);
+    m_notice->setAutoRaise(true);
+    m_notice->setStyleSheet(QStringLiteral("color: rgb(255, 220, 0); font-weight: bold;"));
+    // Blinking must not shift the commands beside it.
+    QSizePolicy keep = m_notice->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_notice->setSizePolicy(keep);
+    m_notice->hide();
+    connect(m_notice, &QToolButton::clicked, this, &TFormMain::noticeClicked);
+    return m_notice;
+}
+
+void TFormMain::addTopCommands(QHBoxLayout *row)
+{
+    const bool supportAddress = !WebAddress(m_session, kSupportAddressKey).isEmpty();
+    const struct
+    {
+        const QString &text;
+        bool shown;
+        bool enabled;
+        std::function<void()> action;
+    } commands[] = {
+        {msg::kShowHome, true, true, [this] { showHomePage(); }},
+        {msg::kSupport, m_options.helpEntries, supportAddress,
+         [this] { openWebAddress(kSupportAddressKey); }},
+        {msg::kCloseSystem, true, true, [this] { close(); }},
+    };
+    for (const auto &command : commands) {
+        if (!command.shown)
+            continue;
+        auto *button = new QToolButton;
+        button->setText(command.text);
+        button->setAutoRaise(true);
+        button->setEnabled(command.enabled);
+        connect(button, &QToolButton::clicked, this, command.action);
+        row->addWidget(button);
+    }
+}
+
+QWidget *TFormMain::buildQuickBar()
+{
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 2, 8, 2);
+    for (const PageButton &button : QuickBar())
+        row->addWidget(functionButton(button, QSize(96, 34)));
+    row->addStretch(1);
+    m_clock = new QLabel(m_session.ServerNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_clock->setObjectName(QStringLiteral("clock"));
+    row->addWidget(m_clock);
+    return bar;
+}
+
+QWidget *TFormMain::buildModuleColumn()
+{
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("moduleColumn"));
+    column->setFixedWidth(150);
+    column->setAutoFillBackground(true);
+    column->setStyleSheet(QStringLiteral("#moduleColumn { background: rgb(58, 110, 165); }"
+                                         "#moduleColumn QLabel { color: white; }"));
+    auto *layout = new QVBoxLayout(column);
+    const QList<ModuleButton> &modules = ModuleButtons();
+    for (int i = 0; i < modules.size(); ++i) {
+        auto *button = new QToolButton;
+        button->setText(modules[i].caption);
+        button->setMinimumSize(130, 40);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setStyleSheet(kModuleStyle);
+        button->setVisible(modules[i].visible);
+        connect(button, &QToolButton::clicked, this, [this, i] { selectModule(i); });
+        layout->addWidget(button);
+        m_moduleButtons.append(button);
+    }
+    layout->addStretch(1);
+    auto *operatorLabel =
+        new QLabel(msg::OperatorLabel(m_session.user.userName, m_session.user.fullName));
+    operatorLabel->setObjectName(QStringLiteral("operatorLabel"));
+    operatorLabel->setWordWrap(true);
+    layout->addWidget(operatorLabel);
+    return column;
+}
+
+QWidget *TFormMain::buildPages()
+{
+    m_pages = new QStackedWidget;
+    for (const ModulePage &page : ModulePages())
+        m_pages->addWidget(page.index == 0 ? buildHomePage() : buildModulePage(page));
+    return m_pages;
+}
+
+QWidget *TFormMain::buildModulePage(const ModulePage &page)
+{
+    auto *widget = new QWidget;
+    widget->setObjectName(page.title);
+    auto *grid = new QGridLayout(widget);
+    constexpr int kColumns = 4;
+    for (int i = 0; i < page.buttons.size(); ++i)
+        grid->addWidget(functionButton(page.buttons[i], QSize(170, 90)), i / kColumns,
+                        i % kColumns);
+    grid->setRowStretch(int(page.buttons.size() + kColumns - 1) / kColumns, 1);
+    grid->setColumnStretch(kColumns, 1);
+    return widget;
+}
+
+// Page and quick-bar buttons are never disabled by permission: their handler tests it.
+QToolButton *TFormMain::functionButton(const PageButton &button, const QSize &size)
+{
+    auto *widget = new QToolButton;
+    widget->setText(button.caption);
+    widget->setMinimumSize(size);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    const bool available = isAvailable(button.target);
+    widget->setEnabled(available);
+    widget->setToolTip(Tooltip(button.caption, available));
+    connect(widget, &QToolButton::clicked, this,
+            [this, target = button.target] { open(target, PermissionFor(target)); });
+    return widget;
+}
+
+QWidget *TFormMain::buildHomePage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildFiguresPanel());
+    left->addWidget(buildAllocationPanel());
+    left->addStretch(1);
+    layout->addLayout(left);
+    // The place of the embedded news panel, which this program does not have.
+    auto *plain = new QWidget;
+    plain->setObjectName(QStringLiteral("homeArea"));
+    layout->addWidget(plain, 1);
+    return page;
+}
+
+QWidget *TFormMain::buildFiguresPanel()
+{
+    auto *panel = new QGroupBox(msg::kFiguresPanel);
+    panel->setObjectName(QStringLiteral("figuresPanel"));
+    m_figuresPanel = panel;
+    auto *grid = new QGridLayout(panel);
+    const QString captions[] = {
+        msg::kSalesCountLabel,    msg::kReturnCountLabel,   msg::kSalesTotalLabel,
+        msg::kReturnTotalLabel,   msg::kPurchaseCountLabel, msg::kReturnCountLabel,
+        msg::kPurchaseTotalLabel, msg::kReturnTotalLabel,   msg::kCashIncomeLabel,
+        msg::kNonCashIncomeLabel, msg::kCashExpenseLabel,   msg::kNonCashExpenseLabel,
+        msg::kBalanceLabel};
+    int i = 0;
+    for (const QString &caption : captions) {
+        auto *label = new QLabel(caption);
+        label->setMinimumWidth(200);
+        grid->addWidget(label, i / 2, i % 2);
+        m_figureLabels.append(label);
+        ++i;
+    }
+    m_dateLabel = new QLabel;
+    m_dateLabel->setObjectName(QStringLiteral("figuresDate"));
+    grid->addWidget(m_dateLabel, i / 2, 1);
+    return panel;
+}
+
+QWidget *TFormMain::buildAllocationPanel()
+{
+    auto *panel = new QGroupBox(msg::kAllocationPanel);
+    auto *row = new QHBoxLayout(panel);
+    m_allocatedLabel = new QLabel(msg::kAllocatedLabel);
+    m_allocatedLabel->setObjectName(QStringLiteral("allocatedLabel"));
+    m_unallocatedLabel = new QLabel(msg::kUnallocatedLabel);
+    m_unallocatedLabel->setObjectName(QStringLiteral("unallocatedLabel"));
+    auto *details = new QPushButton(msg::kAllocationDetails);
+    details->setFlat(true);
+    connect(details, &QPushButton::clicked, this, &TFormMain::showAllocationDetails);
+    row->addWidget(m_allocatedLabel);
+    row->addWidget(m_unallocatedLabel);
+    row->addWidget(details);
+    return panel;
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        firstShow();
+    }
+    if (!m_tillStart && CompanyNameMissing(m_session.company))
+        QTimer::singleShot(0, this, &TFormMain::openCompanyWizard);
+}
+
+void TFormMain::firstShow()
+{
+    RestorePrintTemplates(m_session.folder.home);
+    kaiGuangCaidan();
+    showHomePage();
+    countAllocations();
+}
+
+void TFormMain::kaiGuangCaidan()
+{
+    const QList<bool> permitted = KaiGuangCaidan(m_session.user);
+    const QList<MenuItem> &table = MenuTable();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        if (m_menuActions[i])
+            m_menuActions[i]->setEnabled(permitted[i] && isAvailable(table[i].target));
+    }
+}
+
+void TFormMain::showHomePage()
+{
+    m_session.prompter->status(msg::kStatusReceiving);
+    m_pages->setCurrentIndex(0);
+    for (QToolButton *button : std::as_const(m_moduleButtons))
+        button->setStyleSheet(kModuleStyle);
+    const bool permitted = HasPermission(m_session.user, kStatisticsPermission);
+    m_figuresPanel->setVisible(permitted);
+    if (permitted) {
+        const QDate today = m_session.ServerNow().date();
+        const TodayFigures figures = ReadTodayFigures(m_session.connections.MainConnection(), today,
+                                                      m_session.edition.isNetwork());
+        const QStringList texts = FigureTexts(figures, m_session.settings.quantityFormat);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            m_figureLabels[i]->setText(texts[i]);
+        m_dateLabel->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    m_session.prompter->status(QString());
+}
+
+void TFormMain::selectModule(int button)
+{
+    m_pages->setCurrentIndex(ModuleButtons()[button].page);
+    for (int i = 0; i < m_moduleButtons.size(); ++i)
+        m_moduleButtons[i]->setStyleSheet(i == button ? kSelectedModuleStyle : kModuleStyle);
+}
+
+void TFormMain::countAllocations()
+{
+    m_allocationTimer.stop();
+    if (const auto counts = CountAllocations(m_session.connections.MainConnection())) {
+        m_unallocatedLabel->setText(msg::UnallocatedCount(counts->unallocated));
+        m_allocatedLabel->setText(msg::AllocatedCount(counts->allocated));
+        if (m_allocationWatch.observe(counts->unallocated) && !m_blinkTimer.isActive())
+            m_blinkTimer.start();
+    }
+    m_allocationTimer.start();
+}
+
+void TFormMain::stopBlink()
+{
+    m_blinkTimer.stop();
+    m_notice->hide();
+}
+
+void TFormMain::noticeClicked()
+{
+    stopBlink();
+    if (HasPermission(m_session.user, kSalesPermission))
+        run(kSalesEntry);
+}
+
+void TFormMain::showAllocationDetails()
+{
+    if (RequirePermission(m_session, kSalesPermission))
+        run(kSalesEntry);
+}
+
+bool TFormMain::isAvailable(const MenuTarget &target) const
+{
+    switch (target.opens) {
+    case Opens::Operators:
+    case Opens::PasswordChange:
+    case Opens::CompanyInfo:
+        return true;
+    case Opens::WebAddress:
+        return !WebAddress(m_session, target.argument).isEmpty();
+    default:
+        return false;
+    }
+}
+
+void TFormMain::open(const MenuTarget &target, const QString &permission)
+{
+    if (!permission.isEmpty() && !RequirePermission(m_session, permission))
+        return;
+    run(target);
+}
+
+// Targets without a window yet do nothing; their buttons and items are disabled, and the
+// allocation details reach here only after their own permission test.
+void TFormMain::run(const MenuTarget &target)
+{
+    switch (target.opens) {
+    case Opens::Operators:
+        openOperators();
+        break;
+    case Opens::PasswordChange:
+        ChangeOwnPassword(m_session);
+        break;
+    case Opens::CompanyInfo:
+        openCompanyWizard();
+        break;
+    case Opens::WebAddress:
+        openWebAddress(target.argument);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::openOperators()
+{
+    Tquanxianshezhi1 operators(m_session, this);
+    operators.exec();
+}
+
+// Modal to the application but without a nested event loop, so the timers keep running.
+void TFormMain::openCompanyWizard()
+{
+    if (m_wizard)
+        m_wizard->close();
+    m_wizard = new TForm_syxd(m_session, this);
+    m_wizard->setAttribute(Qt::WA_DeleteOnClose);
+    m_wizard->open();
+}
+
+void TFormMain::openWebAddress(const QString &key)
+{
+    const QString address = WebAddress(m_session, key);
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (m_session.edition.isNetwork()) {
+        setEnabled(false);
+        const bool yes = m_session.prompter->ask(msg::kCloseQuestion, msg::kCaptionChoose);
+        setEnabled(true);
+        if (!yes) {
+            activateWindow();
+            event->ignore();
+            return;
+        }
+    }
+    m_clockTimer.stop();
+    m_allocationTimer.stop();
+    m_blinkTimer.stop();
+    event->accept();
+    emit closed();
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_maintenanceToggle && event->type() == QEvent::MouseButtonPress
+        && m_maintenanceMenu) {
+        QAction *menu = m_maintenanceMenu->menuAction();
+        menu->setVisible(!menu->isVisible());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace fm::ui
