@@ -1,16 +1,25 @@
 // foodctl: maintenance and scripting over the same core the program uses.
 
 #include "core/common/inifile.h"
+#include "core/common/prompter.h"
 #include "core/common/version.h"
 #include "core/db/upgrade.h"
+#include "core/masterdata/goodsjson.h"
 #include "core/startup/edition.h"
+#include "core/startup/login.h"
+#include "core/startup/networkconnect.h"
 #include "core/startup/programfolder.h"
 #include "core/startup/settingkeys.h"
 #include "core/startup/sharedserver.h"
+#include "core/startup/startup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 #include <functional>
@@ -102,6 +111,93 @@ int ShippedDatabases(const ProgramFolder &, const QStringList &arguments)
     return Report({QStringLiteral("已生成 ") + kShippedFiles.join(QStringLiteral(", "))});
 }
 
+// The operator a command acts as (--user, --password), checked like a login.
+struct Credentials
+{
+    QString user;
+    QString password;
+};
+Credentials &GivenCredentials()
+{
+    static Credentials credentials;
+    return credentials;
+}
+
+// Collects what the core would show in message boxes; questions are answered No and input
+// boxes cancelled, as nobody is there to answer them.
+class CollectingPrompter : public Prompter
+{
+public:
+    void info(const QString &text, const QString &) override { messages.append(text); }
+    bool ask(const QString &text, const QString &) override
+    {
+        messages.append(text);
+        return false;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    void status(const QString &) override {}
+
+    QStringList messages;
+};
+
+int ReportJson(bool ok, const QStringList &messages)
+{
+    const QJsonObject result{{QStringLiteral("ok"), ok},
+                             {QStringLiteral("messages"), QJsonArray::fromStringList(messages)}};
+    Out() << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) << Qt::endl;
+    return ok ? 0 : 1;
+}
+
+// Starts like the program does (shared database through the configured address) and logs
+// the operator in; false with the reason in the prompter's messages.
+bool OpenOperatorSession(Session &session)
+{
+    StartupHooks hooks;
+    hooks.installationFolder = QCoreApplication::applicationDirPath();
+    hooks.connectNetwork = [](Session &shared) {
+        const ServerAccount account = SharedDatabaseAccount(IniFile(shared.folder.settingsFile()));
+        return MainConnectionOpener(shared, account)(shared.settings.serverAddress,
+                                                     PortNumber(shared.settings.serverPort));
+    };
+    if (RunStartup(session, hooks) != StartupOutcome::Ready)
+        return false;
+    const Credentials &given = GivenCredentials();
+    const LoginOutcome login = Login(session, given.user, given.password, false, nullptr);
+    if (!login.ok)
+        session.prompter->info(login.message, login.caption);
+    return login.ok;
+}
+
+// Creates or changes one goods from JSON (a file, or "-" for standard input) through the
+// same save the goods editor uses.
+int GoodsSave(const ProgramFolder &folder, const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return Fail(QStringLiteral("goods-save 需要 JSON 文件或 -"));
+    QFile file;
+    const bool fromInput = arguments.first() == QStringLiteral("-");
+    if (fromInput ? !file.open(stdin, QIODevice::ReadOnly)
+                  : (file.setFileName(arguments.first()), !file.open(QIODevice::ReadOnly)))
+        return Fail(QStringLiteral("无法读取 ") + arguments.first());
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject())
+        return ReportJson(false, {QStringLiteral("JSON 格式错误: ") + parseError.errorString()});
+
+    CollectingPrompter prompter;
+    Session session{folder};
+    session.prompter = &prompter;
+    if (!OpenOperatorSession(session))
+        return ReportJson(false, prompter.messages);
+    GoodsRecord record =
+        GoodsRecordFromJson(session.connections.MainConnection(), document.object());
+    const bool saved = SaveGoods(session, record) == GoodsSaveResult::Saved;
+    return ReportJson(saved, prompter.messages);
+}
+
 struct Command
 {
     const char *name;
@@ -114,6 +210,7 @@ const Command kCommands[] = {
     {"init-server", "HOST:PORT  在 PostgreSQL 服务器上建立共享数据库", InitServer},
     {"edition", "网络版|单机版  选择共享数据库或本机数据文件", Edition},
     {"shipped-databases", "DIR  生成随程序安装的空数据库（构建时使用）", ShippedDatabases},
+    {"goods-save", "FILE|-  以 --user/--password 登录，按 JSON 新建或修改一个商品", GoodsSave},
 };
 
 QString CommandHelp()
@@ -142,6 +239,12 @@ int main(int argc, char *argv[])
                                         QStringLiteral("程序目录（默认为 FOODMGR_HOME）"),
                                         QStringLiteral("DIR"));
     parser.addOption(homeOption);
+    const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("操作员"),
+                                        QStringLiteral("U"));
+    const QCommandLineOption passwordOption(QStringLiteral("password"),
+                                            QStringLiteral("操作员密码"), QStringLiteral("P"));
+    parser.addOption(userOption);
+    parser.addOption(passwordOption);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("要执行的命令"));
     parser.process(app);
 
@@ -151,6 +254,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString name = arguments.takeFirst();
+    GivenCredentials() = {parser.value(userOption), parser.value(passwordOption)};
     const QString home =
         parser.isSet(homeOption) ? parser.value(homeOption) : qEnvironmentVariable("FOODMGR_HOME");
     for (const Command &command : kCommands) {

@@ -8,6 +8,9 @@
 #include "core/startup/session.h"
 #include "tform_syxd.h"
 #include "tquanxianshezhi1.h"
+#include "ui/comms/tform_duanxun.h"
+#include "ui/masterdata/tform_sp.h"
+#include "ui/masterdata/tform_tmzh.h"
 #include "ui/plugins/pluginmenus.h"
 
 #include <QCloseEvent>
@@ -480,6 +483,9 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::Operators:
     case Opens::PasswordChange:
     case Opens::CompanyInfo:
+    case Opens::Sms:
+    case Opens::GoodsManagement:
+    case Opens::BarcodeRule:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
@@ -511,6 +517,15 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::WebAddress:
         openWebAddress(target.argument);
+        break;
+    case Opens::Sms:
+        OpenSmsWindow(m_session, this);
+        break;
+    case Opens::GoodsManagement:
+        OpenNewGoodsEditor(m_session, this);
+        break;
+    case Opens::BarcodeRule:
+        OpenBarcodeRule(m_session, this);
         break;
     default:
         break;

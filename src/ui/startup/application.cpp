@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "core/comms/tmyupdate.h"
 #include "core/db/lostserver.h"
 #include "core/mainwindow/menutable.h"
 #include "core/mainwindow/permissions.h"
@@ -58,6 +59,10 @@ int RunFoodMgr(int argc, char *argv[])
     };
     if (RunStartup(session, hooks) == StartupOutcome::Quit)
         return 1;
+    // Started once the program folder is complete; runs beside the login window and is
+    // stopped (and waited for briefly) when the run ends.
+    const std::unique_ptr<comms::TMyUPdate> updateCheck =
+        comms::StartUpdateCheck(session.folder.home);
     // A shared server that goes away ends this and every other copy of the program.
     const db::LostServerHandler serverLost =
         db::MakeLostServerHandler(prompter, db::EndAllCopiesOfProgram);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QRegularExpressionValidator>
+
+#include <functional>
+
+class QWidget;
+
+namespace fm::ui {
+
+// Paints the focused edit or list box of a window light blue (0x8EB0FF) and white again
+// when it is left, and reports every loss of focus (the goods editor looks the code up in
+// the reference list then).
+class FocusHighlighter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FocusHighlighter(QObject *parent = nullptr);
+
+    void watch(QWidget *field);
+    void setFocusLeft(std::function<void(QWidget *)> onLeft) { m_onLeft = std::move(onLeft); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void(QWidget *)> m_onLeft;
+};
+
+// Price and factor fields accept digits and "." only.
+QValidator *NumberFilter(QObject *parent);
+// Name and code fields refuse "%", "'", "[" and "]", which older look-ups could not take.
+QValidator *NameFilter(QObject *parent);
+
+} // namespace fm::ui
