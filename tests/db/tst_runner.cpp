@@ -15,8 +15,6 @@
 using namespace fm;
 using namespace fm::db;
 
-Q_DECLARE_METATYPE(fm::db::Dialect)
-
 class TstRunner : public QObject
 {
     Q_OBJECT
@@ -87,9 +85,7 @@ void TstRunner::adaptStatement()
 
 void TstRunner::engines_data()
 {
-    QTest::addColumn<fm::db::Dialect>("dialect");
-    for (const Dialect dialect : test::TestDb::Engines())
-        QTest::newRow(dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
+    test::AddEngineRows();
 }
 
 void TstRunner::valuesSurviveEveryRewrite()

@@ -8,8 +8,6 @@
 using namespace fm;
 using namespace fm::db;
 
-Q_DECLARE_METATYPE(fm::db::Dialect)
-
 namespace {
 
 // A business and a print database upgraded and seeded as a new installation has them.
@@ -54,9 +52,7 @@ private slots:
 
 void TstUpgrade::engines_data()
 {
-    QTest::addColumn<fm::db::Dialect>("dialect");
-    for (const Dialect dialect : test::TestDb::Engines())
-        QTest::newRow(dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
+    test::AddEngineRows();
 }
 
 void TstUpgrade::newDatabaseHasTheWholeModel()

@@ -42,6 +42,13 @@ TestDb::~TestDb()
     }
 }
 
+void AddEngineRows()
+{
+    QTest::addColumn<db::Dialect>("dialect");
+    for (const db::Dialect dialect : TestDb::Engines())
+        QTest::newRow(dialect == db::Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
+}
+
 QList<db::Dialect> TestDb::Engines()
 {
     QList<db::Dialect> engines{db::Dialect::Sqlite};

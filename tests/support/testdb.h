@@ -36,4 +36,10 @@ private:
     int m_counter = 0;
 };
 
+// Adds the data column "dialect" and one row per engine of this run, for tests that run
+// the same case on every engine.
+void AddEngineRows();
+
 } // namespace fm::test
+
+Q_DECLARE_METATYPE(fm::db::Dialect)

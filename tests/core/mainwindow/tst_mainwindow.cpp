@@ -20,7 +20,6 @@ using namespace fm;
 using namespace fm::db;
 namespace msg = fm::mainwindow::messages;
 
-Q_DECLARE_METATYPE(fm::db::Dialect)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
@@ -151,9 +150,7 @@ private slots:
 
 void TstMainWindow::engines_data()
 {
-    QTest::addColumn<fm::db::Dialect>("dialect");
-    for (const Dialect dialect : test::TestDb::Engines())
-        QTest::newRow(dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
+    test::AddEngineRows();
 }
 
 void TstMainWindow::kaiGuangCaidan_data()

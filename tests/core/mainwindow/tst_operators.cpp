@@ -13,7 +13,6 @@ using namespace fm;
 using namespace fm::db;
 namespace msg = fm::mainwindow::messages;
 
-Q_DECLARE_METATYPE(fm::db::Dialect)
 Q_DECLARE_METATYPE(fm::OperatorSaveResult)
 Q_DECLARE_METATYPE(fm::OperatorDeleteResult)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -124,9 +123,7 @@ private slots:
 
 void TstOperators::engines_data()
 {
-    QTest::addColumn<fm::db::Dialect>("dialect");
-    for (const Dialect dialect : test::TestDb::Engines())
-        QTest::newRow(dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
+    test::AddEngineRows();
 }
 
 void TstOperators::editorRefusesWithItsMessages_data()

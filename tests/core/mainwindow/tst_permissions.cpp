@@ -8,8 +8,6 @@
 using namespace fm;
 using namespace fm::db;
 
-Q_DECLARE_METATYPE(fm::db::Dialect)
-
 namespace {
 
 // An area name that would end the quoted list and widen the filter if it were spliced.
@@ -118,9 +116,7 @@ private slots:
 
 void TstPermissions::engines_data()
 {
-    QTest::addColumn<fm::db::Dialect>("dialect");
-    for (const Dialect dialect : test::TestDb::Engines())
-        QTest::newRow(dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
+    test::AddEngineRows();
 }
 
 void TstPermissions::hasPermission_data()

@@ -10,8 +10,6 @@
 using namespace fm;
 using namespace fm::db;
 
-Q_DECLARE_METATYPE(fm::db::Dialect)
-
 namespace {
 
 struct Fixture
@@ -62,9 +60,7 @@ struct Fixture
 
 void AddEngineRows()
 {
-    QTest::addColumn<Dialect>("dialect");
-    for (Dialect dialect : test::TestDb::Engines())
-        QTest::newRow(dialect == Dialect::Sqlite ? "sqlite" : "postgres") << dialect;
+    test::AddEngineRows();
 }
 
 QStringList Names(const QList<CategoryNode> &nodes)

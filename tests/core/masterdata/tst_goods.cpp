@@ -18,8 +18,6 @@ using namespace fm;
 using namespace fm::db;
 namespace msg = fm::masterdata::messages;
 
-Q_DECLARE_METATYPE(fm::db::Dialect)
-
 namespace {
 
 struct Fixture
@@ -91,9 +89,7 @@ GoodsRecord Modify(Fixture &f, const QString &name)
 
 void AddEngineRows()
 {
-    QTest::addColumn<Dialect>("dialect");
-    for (Dialect dialect : test::TestDb::Engines())
-        QTest::newRow(dialect == Dialect::Sqlite ? "sqlite" : "postgres") << dialect;
+    test::AddEngineRows();
 }
 
 } // namespace
