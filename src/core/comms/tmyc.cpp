@@ -109,6 +109,32 @@ int ClosingReply(Channel &channel, qint64 size)
     return ReplyCode(FromGbk(*line));
 }
 
+// The opening of both downloads: connection, command, acceptance and the server's offer
+// line. Empty with `*ended` set to the result code when the exchange ended before an offer.
+std::optional<QString> RequestDownload(Channel &channel, const ChannelEndpoint &endpoint,
+                                       const ChannelHooks &hooks, const QString &command,
+                                       const QString &remoteName, int *ended)
+{
+    *ended = kInvalidReply;
+    if (!PlainFields(endpoint, remoteName))
+        return std::nullopt;
+    *ended = kNoConnection;
+    if (!Connect(channel, endpoint, hooks))
+        return std::nullopt;
+    channel.sendLine(Command(command) + Field(QStringLiteral("file"), remoteName)
+                     + AccountFields(endpoint));
+    *ended = ReplyCode(channel.readLine());
+    if (*ended != 220)
+        return std::nullopt;
+    const QString offer = channel.readLine();
+    if (ReplyCommand(offer) == QStringLiteral("410")) {
+        hooks.tell(offer);
+        *ended = kRefused;
+        return std::nullopt;
+    }
+    return offer;
+}
+
 } // namespace
 
 QString TmyC::Get_Info(const QString &text)
@@ -124,23 +150,14 @@ QString TmyC::Get_Info(const QString &text)
 
 int TmyC::Down_file(const QString &remoteName, const QString &localPath)
 {
-    if (!PlainFields(endpoint, remoteName))
-        return kInvalidReply;
     Channel channel(hooks.timings, hooks.cancelled);
-    if (!Connect(channel, endpoint, hooks))
-        return kNoConnection;
-    channel.sendLine(Command(QStringLiteral("down_file"))
-                     + Field(QStringLiteral("file"), remoteName) + AccountFields(endpoint));
-    const int accepted = ReplyCode(channel.readLine());
-    if (accepted != 220)
-        return accepted;
-    const QString offer = channel.readLine();
-    if (ReplyCommand(offer) == QStringLiteral("410")) {
-        hooks.tell(offer);
-        return kRefused;
-    }
+    int ended = 0;
+    const std::optional<QString> offer =
+        RequestDownload(channel, endpoint, hooks, QStringLiteral("down_file"), remoteName, &ended);
+    if (!offer)
+        return ended;
     const std::optional<qint64> size =
-        CheckedLength(FieldValue(offer, QStringLiteral("size")), kMaxFileBytes);
+        CheckedLength(FieldValue(*offer, QStringLiteral("size")), kMaxFileBytes);
     if (!size)
         return kReceiveFailed;
     // Written beside the old copy and put in its place only once complete.
@@ -271,24 +288,15 @@ int TmyC::up_duandian_file(const QString &localPath, const QString &remoteName)
 
 int TmyC::Down_duandian_file(const QString &remoteName, const QString &localPath)
 {
-    if (!PlainFields(endpoint, remoteName))
-        return kInvalidReply;
     Channel channel(hooks.timings, hooks.cancelled);
-    if (!Connect(channel, endpoint, hooks))
-        return kNoConnection;
-    channel.sendLine(Command(QStringLiteral("down_duandian_file"))
-                     + Field(QStringLiteral("file"), remoteName) + AccountFields(endpoint));
-    const int accepted = ReplyCode(channel.readLine());
-    if (accepted != 220)
-        return accepted;
-    const QString offer = channel.readLine();
-    if (ReplyCommand(offer) == QStringLiteral("410")) {
-        hooks.tell(offer);
-        return kRefused;
-    }
-    if (ReplyCommand(offer) != QStringLiteral("send_crc32"))
+    int ended = 0;
+    const std::optional<QString> offer = RequestDownload(
+        channel, endpoint, hooks, QStringLiteral("down_duandian_file"), remoteName, &ended);
+    if (!offer)
+        return ended;
+    if (ReplyCommand(*offer) != QStringLiteral("send_crc32"))
         return kUnexpectedReply;
-    const QString sizeText = FieldValue(offer, QStringLiteral("file_size"));
+    const QString sizeText = FieldValue(*offer, QStringLiteral("file_size"));
     hooks.tell(msg::kFileSize + sizeText);
     const std::optional<qint64> size = CheckedLength(sizeText, kMaxFileBytes);
     if (!size)
@@ -304,7 +312,7 @@ int TmyC::Down_duandian_file(const QString &remoteName, const QString &localPath
         channel.sendLine(kExit);
         return kLocalFileMissing;
     }
-    if (SameChecksum(FieldValue(offer, QStringLiteral("crc32")), sums->whole)) {
+    if (SameChecksum(FieldValue(*offer, QStringLiteral("crc32")), sums->whole)) {
         channel.sendLine(kExit);
         hooks.tell(msg::kFilesIdenticalDownload);
         return kDownloadDone;
@@ -316,7 +324,7 @@ int TmyC::Down_duandian_file(const QString &remoteName, const QString &localPath
     // The length may come with the line after "begin" or already with the offer.
     QString lengthText = FieldValue(listOffer, QStringLiteral("crc32_size"));
     if (lengthText.isEmpty())
-        lengthText = FieldValue(offer, QStringLiteral("crc32_size"));
+        lengthText = FieldValue(*offer, QStringLiteral("crc32_size"));
     const std::optional<qint64> listLength = CheckedLength(lengthText, kMaxTextBytes);
     const std::optional<QByteArray> list =
         listLength ? ReceiveCountedText(channel, hooks, *listLength, false) : std::nullopt;
