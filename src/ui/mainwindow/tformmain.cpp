@@ -9,6 +9,7 @@
 #include "tform_syxd.h"
 #include "tquanxianshezhi1.h"
 #include "ui/comms/tform_duanxun.h"
+#include "ui/documents/tform_find.h"
 #include "ui/masterdata/tform_sp.h"
 #include "ui/masterdata/tform_tmzh.h"
 #include "ui/plugins/pluginmenus.h"
@@ -486,6 +487,7 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::Sms:
     case Opens::GoodsManagement:
     case Opens::BarcodeRule:
+    case Opens::TypedList:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
@@ -526,6 +528,9 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::BarcodeRule:
         OpenBarcodeRule(m_session, this);
+        break;
+    case Opens::TypedList:
+        OpenTypedListEditor(m_session, this, target.argument);
         break;
     default:
         break;
