@@ -3,6 +3,7 @@
 #include "core/documents/messages.h"
 #include "core/startup/session.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 #include "ui/common/datagrid.h"
 #include "ui/documents/tform_find.h"
@@ -18,18 +19,10 @@ namespace msg = fm::documents::messages;
 
 namespace {
 
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(QString())};
-
     Fixture()
     {
-        session.folder = ProgramFolder(testDb.folder());
-        session.connections.main = testDb.open(Dialect::Sqlite, "main");
-        EnsureTables(main(), Database::Business);
-        session.prompter = &prompter;
         const QList<QStringList> customers = {{"张三", "13800001111", "A001"},
                                               {"李四", "13900002222", "A002"},
                                               {"王五", "021", "B7"}};
@@ -39,8 +32,6 @@ struct Fixture
                    "values ('顾客', :n, :p, :m, 7.5)",
                    {{"n", c[0]}, {"p", c[1]}, {"m", c[2]}});
     }
-    Connection &main() { return session.connections.MainConnection(); }
-
     void openChooser(TForm_find &window)
     {
         window.setWindowTitle(msg::kChooseCustomer);

@@ -7,6 +7,7 @@
 #include "core/masterdata/pictures.h"
 #include "core/startup/session.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 #include "ui/masterdata/tform_dwzh.h"
 #include "ui/masterdata/tform_mrjg.h"
@@ -37,23 +38,14 @@ namespace msg = fm::masterdata::messages;
 
 namespace {
 
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(QString())};
-
     Fixture()
     {
-        session.folder = ProgramFolder(testDb.folder());
-        session.connections.main = testDb.open(Dialect::Sqlite, "main");
-        EnsureTables(main(), Database::Business);
-        session.prompter = &prompter;
         for (const char *unit : {"件", "箱", "瓶"})
             RunSql(main(), "insert into 常用对象 (对象类型, 名称) values ('常用单位', :u)",
                    {{"u", QString::fromUtf8(unit)}});
     }
-    Connection &main() { return session.connections.MainConnection(); }
     QVariant scalar(const QString &sql)
     {
         SqlRun run = RunSql(main(), sql);

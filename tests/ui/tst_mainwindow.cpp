@@ -5,6 +5,7 @@
 #include "core/mainwindow/messages.h"
 #include "core/mainwindow/permissions.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 #include "ui/mainwindow/tform_syxd.h"
 #include "ui/mainwindow/tformmain.h"
@@ -28,25 +29,17 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 0));
 
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(testDb.folder())};
     std::unique_ptr<TFormMain> window;
 
     explicit Fixture(const QString &permissions, const QString &companyName = "食品店")
     {
-        session.connections.main = testDb.open(Dialect::Sqlite, "main");
-        EnsureTables(main(), Database::Business);
-        session.prompter = &prompter;
         session.clock.setBase(kNow);
         session.user.userName = QStringLiteral("张三");
         session.user.rolePermissions = permissions;
         session.company.companyName = companyName;
     }
-
-    Connection &main() { return session.connections.MainConnection(); }
 
     void show(bool tillStart = false)
     {

@@ -4,6 +4,7 @@
 #include "core/mainwindow/messages.h"
 #include "core/mainwindow/permissions.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 #include "ui/mainwindow/tform_czygl.h"
 #include "ui/mainwindow/tform_qxfp.h"
@@ -25,28 +26,19 @@ namespace {
 
 // A business database with the roles 总经理 (everything) and 收银员 (nothing ticked) and
 // the operator 管理员, logged in.
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(QString())};
-
     Fixture()
     {
-        session.connections.main = testDb.open(Dialect::Sqlite, "main");
-        EnsureTables(main(), Database::Business);
         for (const auto &[role, content] :
              {std::pair{"总经理", ""}, {"总经理", "全部权限"}, {"收银员", ""}})
             RunSql(main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('角色', :r, :c)",
                    {{"r", QString::fromUtf8(role)}, {"c", QString::fromUtf8(content)}});
         RunSql(main(), "insert into 操作员 (用户名, 密码, 姓名, 权限1, 操作仓库) values "
                        "('管理员', 'x', '管理员', '总经理', '全部')");
-        session.prompter = &prompter;
         session.user.userName = QStringLiteral("管理员");
         session.user.role = QStringLiteral("总经理");
     }
-
-    Connection &main() { return session.connections.MainConnection(); }
 
     QStringList roleRows(const QString &role)
     {

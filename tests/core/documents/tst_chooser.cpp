@@ -5,6 +5,7 @@
 #include "core/documents/messages.h"
 #include "core/startup/session.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -18,23 +19,15 @@ namespace msg = fm::documents::messages;
 namespace {
 
 // A main database and a separate member database, as a shop with shared members has.
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(QString())};
-
     explicit Fixture(Dialect dialect)
+        : SessionFixture(dialect)
     {
-        session.folder = ProgramFolder(testDb.folder());
-        session.connections.main = testDb.open(dialect, "main");
         session.connections.separateMember = testDb.open(dialect, "member");
-        EnsureTables(main(), Database::Business);
         EnsureTables(member(), Database::Business);
-        session.prompter = &prompter;
     }
 
-    Connection &main() { return session.connections.MainConnection(); }
     Connection &member() { return *session.connections.separateMember; }
 
     void exec(Connection &c, const QString &sql, const Params &params = {})

@@ -9,6 +9,7 @@
 #include "core/mainwindow/ownaccount.h"
 #include "core/mainwindow/permissions.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -28,21 +29,13 @@ namespace {
 const QString kLogin = QStringLiteral("O'Neil");
 const QDate kToday(2026, 3, 14);
 
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(QString())};
-
     explicit Fixture(Dialect dialect = Dialect::Sqlite)
+        : SessionFixture(dialect)
     {
-        session.connections.main = testDb.open(dialect, "main");
-        EnsureTables(main(), Database::Business);
-        session.prompter = &prompter;
         session.user.userName = kLogin;
     }
-
-    Connection &main() { return session.connections.MainConnection(); }
 
     QVariant scalar(const QString &sql, const Params &params = {})
     {

@@ -5,6 +5,7 @@
 #include "core/mainwindow/operators.h"
 #include "core/mainwindow/permissions.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 
 #include <QTest>
@@ -21,27 +22,19 @@ namespace {
 
 // A session on a new business database holding the operator 管理员 (role 总经理), logged
 // in as 管理员, and the hidden 系统管理员.
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(QString())};
-
     explicit Fixture(Dialect dialect = Dialect::Sqlite)
+        : SessionFixture(dialect)
     {
-        session.connections.main = testDb.open(dialect, "main");
-        EnsureTables(main(), Database::Business);
         addOperator("管理员", "总经理");
         addOperator("系统管理员", "总经理");
         addRole("总经理", {"", "全部权限"});
-        session.prompter = &prompter;
         session.user.userName = QStringLiteral("管理员");
         session.user.role = QStringLiteral("总经理");
         session.user.warehouse = QStringLiteral("全部");
         LoadRolePermissions(main(), session.user);
     }
-
-    Connection &main() { return session.connections.MainConnection(); }
 
     void addOperator(const QString &login, const QString &role)
     {

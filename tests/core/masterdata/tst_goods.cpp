@@ -7,6 +7,7 @@
 #include "core/masterdata/pictures.h"
 #include "core/startup/session.h"
 #include "recordingprompter.h"
+#include "sessionfixture.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -20,21 +21,11 @@ namespace msg = fm::masterdata::messages;
 
 namespace {
 
-struct Fixture
+struct Fixture : test::SessionFixture
 {
-    test::TestDb testDb;
-    test::RecordingPrompter prompter;
-    Session session{ProgramFolder(QString())};
-
     explicit Fixture(Dialect dialect)
-    {
-        session.folder = ProgramFolder(testDb.folder());
-        session.connections.main = testDb.open(dialect, "main");
-        EnsureTables(main(), Database::Business);
-        session.prompter = &prompter;
-    }
-
-    Connection &main() { return session.connections.MainConnection(); }
+        : SessionFixture(dialect)
+    {}
 
     void exec(const QString &sql, const Params &params = {})
     {
