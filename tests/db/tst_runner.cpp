@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -221,11 +222,14 @@ void TstRunner::lostServerEndsProgram()
 
 void TstRunner::ownProcessesOfThisUser()
 {
+    // A private copy of a harmless program, so that ending "every copy" ends only the one
+    // this test started and never another process on the machine.
+    QTemporaryDir dir;
+    const QString program = dir.filePath("fm-test-sleeper");
+    QVERIFY(QFile::copy("/bin/sleep", program));
     QProcess sleeper;
-    sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
+    sleeper.start(program, {QStringLiteral("30")});
     QVERIFY(sleeper.waitForStarted());
-    const QString program =
-        QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(sleeper.processId()));
     QVERIFY(OwnProcesses(program).contains(sleeper.processId()));
     KillOwnProcesses(program);
     QVERIFY(sleeper.waitForFinished(5000));
