@@ -6,7 +6,12 @@
 // are part of the texts).
 namespace fm::messages {
 
+// Captions of message boxes, shared by every subsystem.
 inline const QString kSystemPromptCaption = QStringLiteral("系统提示");
+inline const QString kHintCaption = QStringLiteral("提示");
+inline const QString kHintInfoCaption = QStringLiteral("提示信息");
+inline const QString kNoPermissionCaption = QStringLiteral("无操作权限");
+inline const QString kChooseCaption = QStringLiteral("请选择");
 
 // Grids: the row-number column, sorting, and the column settings window.
 inline const QString kRowNumberTitle = QStringLiteral("序号");

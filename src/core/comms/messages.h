@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/messages.h"
+
 #include <QString>
 
 // Texts of the command channel, the SMS window and the update check, exactly as the operator
@@ -31,7 +33,7 @@ inline const QString kBlocksReceived = QStringLiteral("断点接收完毕");
 
 // The SMS window.
 inline const QString kSmsCaption = QStringLiteral("短信发送");
-inline const QString kSystemHint = QStringLiteral("系统提示");
+inline const QString &kSystemHint = fm::messages::kSystemPromptCaption;
 inline const QString kEmptyMessage = QStringLiteral("对不起,请输入要发送的内容！");
 inline const QString kAdd = QStringLiteral("增加");
 inline const QString kBatchAdd = QStringLiteral("批量增加");

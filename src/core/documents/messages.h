@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/messages.h"
+
 #include <QString>
 
 // Texts of the chooser, the typed-list editors and the free-attribute window exactly as the
@@ -7,8 +9,8 @@
 namespace fm::documents::messages {
 
 // Captions.
-inline const QString kHint = QStringLiteral("提示");
-inline const QString kHintInfo = QStringLiteral("提示信息");
+inline const QString &kHint = fm::messages::kHintCaption;
+inline const QString &kHintInfo = fm::messages::kHintInfoCaption;
 inline const QString kQuery = QStringLiteral("查询");
 inline const QString kChooseMember = QStringLiteral("请选择会员");
 inline const QString kChooseCustomer = QStringLiteral("请选择顾客");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/messages.h"
+
 #include <QString>
 
 // Texts of the main window subsystem exactly as the user sees them, trailing blanks
@@ -7,8 +9,8 @@
 namespace fm::mainwindow::messages {
 
 // Captions of message boxes and input boxes.
-inline const QString kHint = QStringLiteral("提示");
-inline const QString kSystemHint = QStringLiteral("系统提示");
+inline const QString &kHint = fm::messages::kHintCaption;
+inline const QString &kSystemHint = fm::messages::kSystemPromptCaption;
 inline const QString kAccountDeletion = QStringLiteral("操作帐号删除");
 inline const QString kNewAreaTitle = QStringLiteral("增加新区域");
 inline const QString kNewRoleTitle = QStringLiteral("创建新角色");
@@ -97,7 +99,7 @@ inline const QString kDeleteRole = QStringLiteral("删除角色");
 inline const QString kLeaveRoleEditor = QStringLiteral("退出角色配置");
 
 // The gate of every function that needs a permission.
-inline const QString kCaptionNoPermission = QStringLiteral("无操作权限");
+inline const QString &kCaptionNoPermission = fm::messages::kNoPermissionCaption;
 inline QString NoPermission(const QString &permission)
 {
     return QStringLiteral("对不起，您的权限不够，使用本功能必须要有“") + permission
@@ -105,7 +107,7 @@ inline QString NoPermission(const QString &permission)
 }
 
 // Main window.
-inline const QString kCaptionChoose = QStringLiteral("请选择");
+inline const QString &kCaptionChoose = fm::messages::kChooseCaption;
 inline const QString kCloseQuestion = QStringLiteral("你确定要关闭本系统吗？");
 inline const QString kStatusReceiving = QStringLiteral("数据接收中,请稍候...");
 inline const QString kShowHome = QStringLiteral("显示首页");

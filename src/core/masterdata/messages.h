@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/messages.h"
+
 #include <QString>
 
 // Texts of the goods catalogue exactly as the user sees them, trailing blanks included.
@@ -8,8 +10,8 @@ namespace fm::masterdata::messages {
 
 // Captions.
 inline const QString kCancelled = QStringLiteral("操作取消");
-inline const QString kSystemHint = QStringLiteral("系统提示");
-inline const QString kHint = QStringLiteral("提示");
+inline const QString &kSystemHint = fm::messages::kSystemPromptCaption;
+inline const QString &kHint = fm::messages::kHintCaption;
 
 // Goods editor and its save.
 inline const QString kEditorCaption = QStringLiteral("物品信息");

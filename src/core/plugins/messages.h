@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/common/messages.h"
+
 #include <QString>
 
 // Texts of the plug-in calls exactly as the operator sees them, trailing blanks included.
 namespace fm::plugins::messages {
 
 inline const QString kCaptionFailed = QStringLiteral("操作失败");
-inline const QString kCaptionNoPermission = QStringLiteral("无操作权限");
+inline const QString &kCaptionNoPermission = fm::messages::kNoPermissionCaption;
 inline const QString kCaptionInvalid = QStringLiteral("操作无效");
 
 // Shown after the library file name when the library cannot be loaded.

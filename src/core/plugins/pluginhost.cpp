@@ -18,7 +18,7 @@ namespace fm {
 
 namespace {
 
-namespace messages = plugins::messages;
+namespace msg = plugins::messages;
 
 const QString kEntryMissingResult = QStringLiteral("err");
 const QString kLibraryKey = QStringLiteral("DLL");
@@ -40,11 +40,11 @@ struct FamilyInfo
 
 const FamilyInfo kFamilies[] = {
     {PluginFamily::Extension, QStringLiteral("功能扩展"), QStringLiteral("扩展-"),
-     messages::kExtensionMenu, PluginShape::OneConnection},
-    {PluginFamily::Plugin, QStringLiteral("插件扩展"), QStringLiteral("插件-"),
-     messages::kPluginMenu, PluginShape::ThreeConnections},
+     msg::kExtensionMenu, PluginShape::OneConnection},
+    {PluginFamily::Plugin, QStringLiteral("插件扩展"), QStringLiteral("插件-"), msg::kPluginMenu,
+     PluginShape::ThreeConnections},
     {PluginFamily::Advanced, QStringLiteral("高级功能"), QStringLiteral("高级-"),
-     messages::kAdvancedMenu, PluginShape::FourConnections},
+     msg::kAdvancedMenu, PluginShape::FourConnections},
 };
 
 const FamilyInfo &Family(PluginFamily family)
@@ -204,7 +204,7 @@ QString CallPlugin(Session &session, const PluginCall &call)
     const QString path = ResolvePluginFile(session.folder.home, call.library);
     QLibrary library(path);
     if (path.isEmpty() || !library.load()) {
-        session.prompter->info(messages::FileError(call.library), messages::kCaptionFailed);
+        session.prompter->info(msg::FileError(call.library), msg::kCaptionFailed);
         return {};
     }
     // The entry name is looked up as the settings file spells it.
@@ -251,12 +251,12 @@ QString RunPluginMenuItem(Session &session, const PluginMenuItem &item, void *pa
     const QString section = family.itemPrefix + item.caption;
     const QString library = settings.readString(section, kLibraryKey);
     if (library.isEmpty()) {
-        session.prompter->info(messages::kNoFunctionFile, messages::kCaptionNoPermission);
+        session.prompter->info(msg::kNoFunctionFile, msg::kCaptionNoPermission);
         return {};
     }
     const QString entry = settings.readString(section, kEntryKey);
     if (entry.isEmpty()) {
-        session.prompter->info(messages::kNoEntry, messages::kCaptionInvalid);
+        session.prompter->info(msg::kNoEntry, msg::kCaptionInvalid);
         return {};
     }
     return CallPlugin(session,
@@ -288,7 +288,7 @@ bool HasDataImportPlugin(const Session &session)
 void ImportBaseData(Session &session, void *parentWindow, BaseDataImport kind)
 {
     if (!HasDataImportPlugin(session)) {
-        session.prompter->info(messages::kImportModuleMissing, messages::kCaptionFailed);
+        session.prompter->info(msg::kImportModuleMissing, msg::kCaptionFailed);
         return;
     }
     CallPlugin(session, {kDataImportLibrary, ImportEntry(kind), PluginShape::OneConnection,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/messages.h"
+
 #include <QString>
 
 // Texts of start-up, login and connecting, exactly as the operator sees them.
@@ -20,10 +22,10 @@ inline const QString kLoginFailed = QStringLiteral("请输入正确的用户名�
 inline const QString kDefaultPasswordHint = QStringLiteral("管理员默认密码是：");
 inline const QString kReceiptFooter = QStringLiteral("请保管好本单据！");
 
-inline const QString kCaptionSystem = QStringLiteral("系统提示");
+inline const QString &kCaptionSystem = fm::messages::kSystemPromptCaption;
 inline const QString kInvalidServiceCode = QStringLiteral("无效管理密码");
 inline const QString kNoMaintenanceRight = QStringLiteral("操作无权限！      ");
-inline const QString kCaptionChoose = QStringLiteral("请选择");
+inline const QString &kCaptionChoose = fm::messages::kChooseCaption;
 inline const QString kConfirmMaintenance = QStringLiteral("你确定要执行本操作吗？");
 inline const QString kMaintenanceDone = QStringLiteral(" 操作完成！           ");
 

@@ -83,7 +83,7 @@ void TstUpdateCheck::manifestSkipsDataAndCopiesFiles()
     QVERIFY(!QFile::exists(folder.path("updata/print/DATA")));
     QVERIFY(!QFile::exists(folder.path("updata/link.dll.up!")));
     QCOMPARE(UpdateRequest(manifest),
-             messages::kUpdateRequestHeader + QStringLiteral("\r\n") + manifest);
+             comms::messages::kUpdateRequestHeader + QStringLiteral("\r\n") + manifest);
 }
 
 void TstUpdateCheck::updaterStartsOnlyWhenServerSaysSo_data()
@@ -122,7 +122,7 @@ void TstUpdateCheck::updaterStartsOnlyWhenServerSaysSo()
     server.join();
     QCOMPARE(seen.command, QStringLiteral("cmd=get_info|<-user=a|<-pass=q|<-size=%1|<-")
                                .arg(FieldValue(seen.command, "size")));
-    QVERIFY(seen.text.startsWith(messages::kUpdateRequestHeader + "#13+#10Updata.exe="));
+    QVERIFY(seen.text.startsWith(comms::messages::kUpdateRequestHeader + "#13+#10Updata.exe="));
     QVERIFY(seen.text.endsWith("#13+#10print\\销售单.prt=97601F83#13+#10"));
     const QStringList expected{QFileInfo(folder.path("Updata.exe")).absoluteFilePath(),
                                folder.home()};

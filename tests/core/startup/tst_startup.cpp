@@ -16,7 +16,7 @@
 #include <QTest>
 
 using namespace fm;
-namespace messages = fm::startup::messages;
+namespace msg = fm::startup::messages;
 
 namespace {
 
@@ -30,8 +30,7 @@ public:
     bool available() const override { return present; }
     std::optional<QString> read(const QString &account) override
     {
-        return passwords.contains(account) ? std::optional(passwords.value(account))
-                                           : std::nullopt;
+        return passwords.contains(account) ? std::optional(passwords.value(account)) : std::nullopt;
     }
     void write(const QString &account, const QString &password) override
     {
@@ -141,8 +140,8 @@ void TstStartup::missingDataFileEndsTheRun()
         QDir(home).mkpath("data.dll");
     });
     QCOMPARE(started.outcome, StartupOutcome::Quit);
-    QCOMPARE(started.prompter.messages(), QStringList{messages::kDataFileMissing});
-    QCOMPARE(started.prompter.entries().first().caption, messages::kCaptionDatabaseFileMissing);
+    QCOMPARE(started.prompter.messages(), QStringList{msg::kDataFileMissing});
+    QCOMPARE(started.prompter.entries().first().caption, msg::kCaptionDatabaseFileMissing);
 }
 
 void TstStartup::missingPrintDatabaseOnlyWarns()
@@ -152,7 +151,7 @@ void TstStartup::missingPrintDatabaseOnlyWarns()
         QDir(home).mkpath("data/print.sdb");
     });
     QCOMPARE(started.outcome, StartupOutcome::Ready);
-    QCOMPARE(started.prompter.messages(), QStringList{messages::kPrintDatabaseMissing});
+    QCOMPARE(started.prompter.messages(), QStringList{msg::kPrintDatabaseMissing});
     QVERIFY(!started.session->connections.print);
 }
 
@@ -205,14 +204,14 @@ void TstStartup::loginSucceeds()
     QCOMPARE(session.user.role, QStringLiteral("总经理"));
     QCOMPARE(session.user.rolePermissions, QStringLiteral("%全部权限%"));
     QCOMPARE(session.company.companyName, QStringLiteral("好味食品"));
-    QCOMPARE(session.company.receiptFooter, messages::kReceiptFooter);
+    QCOMPARE(session.company.receiptFooter, msg::kReceiptFooter);
     QCOMPARE(IniFile(started.path("setinfo.dll")).readString("系统设置", "最后登录账户"),
              QStringLiteral("管理员"));
     QCOMPARE(db::QueryRows(session.connections.MainConnection(), "select * from 系统设置")
                  ->value(0, "最后登陆号")
                  .toString(),
              QStringLiteral("管理员"));
-    QCOMPARE(started.prompter.entries().last().text, messages::kStatusLoggingIn);
+    QCOMPARE(started.prompter.entries().last().text, msg::kStatusLoggingIn);
 }
 
 void TstStartup::loginFails_data()
@@ -220,13 +219,17 @@ void TstStartup::loginFails_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
-    const QString hint = messages::kLoginFailed + "\n\n" + messages::kDefaultPasswordHint + "888888";
-    QTest::newRow("wrong password, administrator") << "管理员" << "1" << hint;
-    QTest::newRow("unknown name") << "王五" << "888888" << messages::kLoginFailed;
-    QTest::newRow("quote and comment") << "管理员' --" << "x" << messages::kLoginFailed;
-    QTest::newRow("always-true condition") << "' or '1'='1" << "' or '1'='1"
-                                           << messages::kLoginFailed;
-    QTest::newRow("other case") << "管理员 " << "888888" << messages::kLoginFailed;
+    const QString hint = msg::kLoginFailed + "\n\n" + msg::kDefaultPasswordHint + "888888";
+    QTest::newRow("wrong password, administrator") << "管理员"
+                                                   << "1" << hint;
+    QTest::newRow("unknown name") << "王五"
+                                  << "888888" << msg::kLoginFailed;
+    QTest::newRow("quote and comment") << "管理员' --"
+                                       << "x" << msg::kLoginFailed;
+    QTest::newRow("always-true condition") << "' or '1'='1"
+                                           << "' or '1'='1" << msg::kLoginFailed;
+    QTest::newRow("other case") << "管理员 "
+                                << "888888" << msg::kLoginFailed;
 }
 
 void TstStartup::loginFails()
@@ -238,7 +241,7 @@ void TstStartup::loginFails()
     const LoginOutcome outcome = Login(*started.session, name, password, false, nullptr);
     QVERIFY(!outcome.ok);
     QCOMPARE(outcome.message, message);
-    QCOMPARE(outcome.caption, messages::kCaptionLoginFailed);
+    QCOMPARE(outcome.caption, msg::kCaptionLoginFailed);
     QVERIFY(started.session->user.userName.isEmpty());
 }
 
@@ -268,9 +271,10 @@ void TstStartup::memberAddressFragment_data()
     QTest::addColumn<QString>("database");
     QTest::newRow("full") << "ID=sa;Password=x;Initial Catalog=hy;Data Source=10.1.1.1,7788"
                           << "10.1.1.1" << 7788 << "hy";
-    QTest::newRow("default port") << "User ID=a;Data Source=srv;Initial Catalog=hy" << "srv"
-                                  << 5432 << "hy";
-    QTest::newRow("no server") << "ID=sa;Password=x" << "" << 0 << "";
+    QTest::newRow("default port") << "User ID=a;Data Source=srv;Initial Catalog=hy"
+                                  << "srv" << 5432 << "hy";
+    QTest::newRow("no server") << "ID=sa;Password=x"
+                               << "" << 0 << "";
 }
 
 void TstStartup::memberAddressFragment()
