@@ -219,9 +219,22 @@ SqlRun::SqlRun(std::shared_ptr<QSqlQuery> query, bool ok, QString error)
 
 SqlRun::~SqlRun()
 {
-    // Resets the statement so SQLite does not hold a read snapshot open.
+    // Resets the statement so SQLite does not hold a read snapshot open, nor a write
+    // statement that was not stepped to its end (which would block the commit).
     if (m_query)
         m_query->finish();
+}
+
+SqlRun &SqlRun::operator=(SqlRun &&other) noexcept
+{
+    if (this != &other) {
+        if (m_query && m_query != other.m_query)
+            m_query->finish();
+        m_query = std::move(other.m_query);
+        m_ok = other.m_ok;
+        m_error = std::move(other.m_error);
+    }
+    return *this;
 }
 
 bool SqlRun::next()

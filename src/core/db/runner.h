@@ -35,7 +35,8 @@ public:
     SqlRun(std::shared_ptr<QSqlQuery> query, bool ok, QString error);
     ~SqlRun();
     SqlRun(SqlRun &&) noexcept = default;
-    SqlRun &operator=(SqlRun &&) noexcept = default;
+    // Assigning finishes the statement held before, as destroying does.
+    SqlRun &operator=(SqlRun &&other) noexcept;
 
     bool ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }

@@ -54,4 +54,73 @@ inline QString ListManagement(const QString &type)
     return type + QStringLiteral("管理");
 }
 
+
+// Stock and document numbers.
+inline const QString kMainWarehouse = QStringLiteral("主仓库");
+inline const QString kAllowZeroStockSale = QStringLiteral("允许零库存销售");
+inline const QString kAllowZeroStockIssue = QStringLiteral("允许零库存出货");
+inline QString StockShortQuestion(const QString &goods, const QString &stockWithUnit)
+{
+    if (stockWithUnit.isEmpty())
+        return QStringLiteral("当前商品\" ") + goods + QStringLiteral(" \" 库存不足，您是否继续出库？");
+    return QStringLiteral("当前商品\" ") + goods + QStringLiteral(" \" 库存数量为 ") + stockWithUnit
+           + QStringLiteral(",库存不足，您是否仍然出库？");
+}
+
+// Entry, holding and retrieving.
+inline const QString &kNoPermission = fm::messages::kNoPermissionCaption;
+inline const QString kShowOtherOperators = QStringLiteral("显示其他操作员单据");
+inline const QString kFillDocumentFirst = QStringLiteral("请先填写单据内容！   ");
+inline const QString kHoldFailed = QStringLiteral("挂单失败，请稍后再试！");
+inline const QString kRetrieveFailed = QStringLiteral("取单失败，请稍后再试！");
+inline const QString kUndelivered = QStringLiteral("未配货");
+
+// Posting.
+inline const QString kPostingPermission = QStringLiteral("开启过账权限");
+inline const QString kNoPostingPermission =
+    QStringLiteral("对不起，您的权限不够，使用本功能必须要先开启过账权限！");
+inline const QString kDuplicateCaption = QStringLiteral("提示001");
+inline QString DuplicateDocument(const QString &number)
+{
+    return QStringLiteral("重复单据，操作取消！系统流水帐里已经存在一个单据号是 ") + number
+           + QStringLiteral(" 的单据");
+}
+inline const QString kConnectingDatabase = QStringLiteral("开始连接数据库....");
+inline const QString kBuildingLedger = QStringLiteral("开始建立账本....");
+inline const QString kShortageCaption = QStringLiteral("库存不足提示");
+inline QString StockUpdateFailed(int goodsId, const QString &name)
+{
+    return QStringLiteral("  更新库存失败!              \r\n\r\n") + QString::number(goodsId)
+           + QStringLiteral(" > ") + name;
+}
+inline const QString kDatabaseUpdateFailed = QStringLiteral("数据库更新失败，请稍后再试！");
+inline const QString kArchived = QStringLiteral("存档成功！          ");
+inline const QString kAudited = QStringLiteral("过帐成功！          ");
+
+// Voiding and reopening posted documents.
+inline const QString kAllowVoid = QStringLiteral("允许作废单据");
+inline const QString kAllowReopen = QStringLiteral("允许修改单据");
+inline QString NoRight(const QString &permission)
+{
+    return QStringLiteral("对不起，您没有 \"") + permission + QStringLiteral("\" 功能的权限！");
+}
+inline const QString kChooseDocumentToVoid = QStringLiteral("请选择要删除的单据！       ");
+inline const QString kChooseDocumentToReopen = QStringLiteral("请选择要修改的单据！       ");
+inline QString ConfirmVoid(const QString &number)
+{
+    return QStringLiteral("    确定要把当前选中的单号为“") + number
+           + QStringLiteral("”的单据作废吗？\r\n\r\n如果您确定作废，单据对应的“物品库存”与“财务记录”将被还原！");
+}
+inline QString ConfirmReopen(const QString &number)
+{
+    return QStringLiteral("    确定要修改当前选中的单号为“") + number
+           + QStringLiteral("”的单据吗？\r\n\r\n如果您确定修改，单据对应的“物品库存”与“财务记录”将被还原为初始状态！");
+}
+inline QString Reopened(const QString &type)
+{
+    return QStringLiteral("单据已经转存至缓存,请从") + type + QStringLiteral(" 取单修改!");
+}
+inline const QString kDataEmptyOrClosed = QStringLiteral("数据为空或数据库已经关闭！  ");
+inline const QString kDatabaseChangeFailed = QStringLiteral("数据库修改失败，请稍后再试！");
+
 } // namespace fm::documents::messages

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace fm {
+
+struct Session;
+namespace db {
+class Connection;
+}
+
+// The attributes that tell the stock rows of one goods in one warehouse apart, besides the
+// unit. Empty texts match empty texts; a null date matches a row without that date.
+struct StockAttributes
+{
+    QString batch;         // 批号
+    QString specification; // 规格
+    QString size;          // 尺码
+    QString colour;        // 颜色
+    QDateTime productionDate;
+    QDateTime expiryDate;
+};
+
+// Units: 商品单位.比率 is how many of that unit make one base unit, so q in unit u is
+// q / 比率(u) base units.
+
+// The ratio of `unit` for `goods`; 1 when the unit is not listed, or listed with ratio 0
+// (such a unit counts as unlisted and is never divided by).
+double UnitRatio(db::Connection &main, const QString &goods, const QString &unit);
+
+struct CostAndStock
+{
+    double cost = 0;  // 成本, the moving average per base unit
+    double stock = 0; // base units over every warehouse; rows of unlisted units left out
+};
+// Zeros when the goods does not exist.
+CostAndStock GoodsCostAndStock(db::Connection &main, const QString &goods);
+
+// Writes one price column of the goods (成本, 采购价, 销售价, 批发价 or 特价); false when the
+// goods does not exist, the column is not one of those, or the statement failed.
+bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &column,
+                   double value);
+
+// A goods typed freely into a document, created by posting when missing.
+struct GoodsSeed
+{
+    QString name, code, category;
+    double salePrice = 0;
+    double purchasePrice = 0;
+    QString shelfLife, producer, unit, specification;
+};
+// Creates the goods with its base unit (ratio 1) when no goods has the name. Failures are
+// swallowed: the document line is written whether or not this worked.
+void EnsureGoods(Session &session, const GoodsSeed &goods);
+
+// Adds `quantity` (in `unit`; negative takes stock away) to the matching stock row of the
+// goods, creating the row and the warehouse when missing. A listed unit is converted to
+// the base unit, so the row is kept in base units with ratio 1; an unlisted unit keeps its
+// own row with ratio 0 that no stock total counts. With 零库存自动删除属性 on, a row whose
+// quantity comes within 0.0009 of zero is deleted. The quantity changes by one statement,
+// so workstations posting at once never lose a unit. False on a database error.
+bool AdjustStockRow(Session &session, int goodsId, const QString &warehouse,
+                    const QString &goods, double quantity, const QString &unit,
+                    const StockAttributes &attributes);
+
+// The stock of the rows matching goods, warehouse and attributes (any unit), expressed in
+// `unit`; 0 when the unit is not listed.
+double RowStock(db::Connection &main, const QString &goods, const QString &unit,
+                const QString &warehouse, const StockAttributes &attributes);
+
+struct StockCheck
+{
+    bool enough = true;
+    QString question; // asks the operator whether to go on regardless
+};
+// Whether `quantity` in `unit` is covered by the goods' total stock in every warehouse.
+StockCheck CheckTotalStock(Session &session, const QString &goods, const QString &unit,
+                           double quantity);
+
+// Issue from the open inbound batches of a goods, oldest first.
+struct BatchIssue
+{
+    QString consumingType; // the outbound type the caller writes its own lines under
+    double quantity = 0;   // in `unit`
+    QString unit;
+    QDateTime productionDate; // null: any
+    QString batch;            // empty: any
+    QString warehouse;
+    QString goods;
+};
+struct BatchIssueResult
+{
+    double shortfall = 0; // base units not covered; 0 when covered
+    double unitCost = 0;  // average cost per `unit` of what was issued; 0 on a shortfall
+};
+// Raises 已出数量 of the batches consumed (rounded to the quantity format). A shortfall
+// leaves the batches raised: callers run this in a transaction and roll back on it. With
+// 允许零库存销售 a shortfall counts as covered. A goods that does not exist is created.
+// nullopt on a database error.
+std::optional<BatchIssueResult> ConsumeBatchesFifo(Session &session, const BatchIssue &issue);
+
+// The average cost per base unit of the open batches of a goods in a warehouse; nullopt
+// when there is none.
+std::optional<double> AverageBatchCost(db::Connection &main, const QString &goods,
+                                       const QString &warehouse);
+
+// The moving average cost per base unit after `baseQuantity` base units worth `value`
+// came in (negative quantity and value for what goes out) onto `stock` base units at
+// `cost`. 0 when the new quantity or the new value comes to 0.
+double AveragedCost(double stock, double cost, double baseQuantity, double value);
+
+} // namespace fm

@@ -1,0 +1,465 @@
+#include "workingcopy.h"
+
+#include "binding.h"
+#include "core/common/prompter.h"
+#include "core/db/transaction.h"
+#include "core/mainwindow/permissions.h"
+#include "core/startup/session.h"
+#include "messages.h"
+
+#include <cmath>
+
+namespace fm {
+
+using documents::DateOrNull;
+using documents::Text;
+namespace msg = documents::messages;
+
+namespace {
+
+const QString kHeaderSelect = QStringLiteral(
+    "select ID, 表类, 单号, 制单日期, 业务员, 对象, 仓库, 电话, 地址, 送货车号, 制单人, "
+    "单据状态, 对象所属 from 临时开单集 ");
+
+DocumentHeader HeaderFromRow(const db::RowSet &rows, int row)
+{
+    const auto text = [&](const char *column) {
+        return rows.value(row, QString::fromUtf8(column)).toString();
+    };
+    DocumentHeader header;
+    header.number = text("单号");
+    header.salesman = text("业务员");
+    header.counterpart = text("对象");
+    header.telephone = text("电话");
+    header.address = text("地址");
+    header.warehouse = text("仓库");
+    header.date = StoredDate(rows.value(row, QStringLiteral("制单日期")));
+    header.vehicle = text("送货车号");
+    header.preparer = text("制单人");
+    header.deliveryStatus = text("单据状态");
+    header.counterpartGroup = rows.value(row, QStringLiteral("对象所属")).toInt();
+    return header;
+}
+
+std::optional<QList<DocumentHeader>> ReadHeaders(db::Connection &connection, const QString &where,
+                                                 const db::Params &params)
+{
+    const std::optional<db::RowSet> rows =
+        db::QueryRows(connection, kHeaderSelect + where + QStringLiteral(" order by ID"), params);
+    if (!rows)
+        return std::nullopt;
+    QList<DocumentHeader> headers;
+    for (int row = 0; row < rows->rows.size(); ++row)
+        headers.append(HeaderFromRow(*rows, row));
+    return headers;
+}
+
+bool Run(db::Connection &connection, const QString &sql, const db::Params &params = {})
+{
+    return db::RunSql(connection, sql, params).ok();
+}
+
+// The preparer a working or retrieved copy shows.
+QString ShownPreparer(const Session &session, const QString &stored)
+{
+    return session.settings.keepOriginalAuthor ? stored : session.user.userName;
+}
+
+bool CopyLines(db::Connection &from, db::Connection &to, const QString &fromTag,
+               const QString &toTag, const QString &number)
+{
+    const std::optional<QList<DocumentLine>> lines = ReadHeldLines(from, fromTag, number);
+    if (!lines)
+        return false;
+    int sequence = 0;
+    for (const DocumentLine &line : *lines)
+        if (!InsertHeldLine(to, toTag, number, ++sequence, line))
+            return false;
+    return true;
+}
+
+// Held documents of the type that older versions kept on the workstation go to the shared
+// database, where every workstation sees them.
+bool MoveLocalHeldDocuments(Session &session, const QString &type)
+{
+    db::Connection &main = session.connections.MainConnection();
+    db::Connection &print = session.connections.PrintConnection();
+    const std::optional<QList<DocumentHeader>> headers =
+        ReadHeaders(print, QStringLiteral("where 表类 = :t"), {{"t", type}});
+    if (!headers)
+        return false;
+    if (headers->isEmpty())
+        return true;
+    db::Transaction transaction(main, &print);
+    if (!transaction.isActive())
+        return false;
+    for (DocumentHeader header : *headers) {
+        header.preparer = ShownPreparer(session, header.preparer);
+        if (!InsertHeldHeader(main, type, header)
+            || !CopyLines(print, main, type, type, header.number))
+            return false;
+    }
+    if (!Run(print, QStringLiteral("delete from 临时开单集 where 表类 = :t"), {{"t", type}})
+        || !Run(print, QStringLiteral("delete from 临时数据表 where 表类 = :t"), {{"t", type}}))
+        return false;
+    return transaction.commit();
+}
+
+} // namespace
+
+QDateTime StoredDate(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return date.isValid() ? date : QDateTime::fromString(text, Qt::ISODate);
+    }
+    return value.toDateTime();
+}
+
+DocumentLine LineFromRow(const db::RowSet &rows, int row)
+{
+    const auto value = [&](const char *column) {
+        return rows.value(row, QString::fromUtf8(column));
+    };
+    DocumentLine line;
+    line.goodsId = value("商品ID").toInt();
+    line.code = value("编码").toString();
+    line.code2 = value("编码2").toString();
+    line.name = value("名称").toString();
+    line.category = value("类型").toString();
+    line.specification = value("规格").toString();
+    line.batch = value("批号").toString();
+    line.producer = value("生产单位").toString();
+    line.productionDate = StoredDate(value("生产日期"));
+    line.expiryDate = StoredDate(value("有效日期"));
+    line.shelfLife = value("保质期").toString();
+    line.size = value("尺码").toString();
+    line.colour = value("颜色").toString();
+    line.quantity = value("数量").toDouble();
+    line.unit = value("单位").toString();
+    line.price = value("单价").toDouble();
+    line.listPrice = value("原价").toDouble();
+    line.takesDiscount = value("参与折扣").isNull() || value("参与折扣").toBool();
+    line.earnsPoints = value("参与积分").isNull() || value("参与积分").toBool();
+    line.pieces = value("件数").toString();
+    line.remark = value("备注").toString();
+    line.warehouse = value("仓库").toString();
+    for (int i = 0; i < 4; ++i)
+        line.extras[i] = rows.value(row, QStringLiteral("附加%1").arg(i + 1)).toString();
+    return line;
+}
+
+QString WorkingTag(const QString &type)
+{
+    return QStringLiteral("当前") + type;
+}
+
+std::optional<DocumentHeader> ReadHeldHeader(db::Connection &connection, const QString &tag,
+                                              const QString &number)
+{
+    const std::optional<QList<DocumentHeader>> headers = ReadHeaders(
+        connection, QStringLiteral("where 表类 = :t and 单号 = :n"), {{"t", tag}, {"n", number}});
+    if (!headers || headers->isEmpty())
+        return std::nullopt;
+    return headers->first();
+}
+
+std::optional<QList<DocumentLine>> ReadHeldLines(db::Connection &connection, const QString &tag,
+                                                 const QString &number)
+{
+    const std::optional<db::RowSet> rows = db::QueryRows(
+        connection,
+        QStringLiteral("select * from 临时数据表 where 表类 = :t and 单号 = :n order by ID"),
+        {{"t", tag}, {"n", number}});
+    if (!rows)
+        return std::nullopt;
+    QList<DocumentLine> lines;
+    for (int row = 0; row < rows->rows.size(); ++row)
+        lines.append(LineFromRow(*rows, row));
+    return lines;
+}
+
+bool InsertHeldHeader(db::Connection &connection, const QString &tag, const DocumentHeader &header)
+{
+    return Run(connection,
+               QStringLiteral("insert into 临时开单集 (表类, 单号, 制单日期, 业务员, 对象, 仓库, 电话, "
+                              "地址, 送货车号, 制单人, 单据状态, 对象所属) values (:tag, :number, "
+                              ":date, :salesman, :counterpart, :warehouse, :telephone, :address, "
+                              ":vehicle, :preparer, :status, :group)"),
+               {{"tag", tag},
+                {"number", Text(header.number)},
+                {"date", DateOrNull(header.date)},
+                {"salesman", Text(header.salesman)},
+                {"counterpart", Text(header.counterpart)},
+                {"warehouse", Text(header.warehouse)},
+                {"telephone", Text(header.telephone)},
+                {"address", Text(header.address)},
+                {"vehicle", Text(header.vehicle)},
+                {"preparer", Text(header.preparer)},
+                {"status", Text(header.deliveryStatus)},
+                {"group", header.counterpartGroup}});
+}
+
+bool InsertHeldLine(db::Connection &connection, const QString &tag, const QString &number,
+                    int sequence, const DocumentLine &line)
+{
+    // 折扣率 stays empty when it cannot be computed.
+    const QVariant rate = std::abs(line.listPrice) > 1e-12 ? QVariant(line.price / line.listPrice)
+                                                           : QVariant(QMetaType(QMetaType::Double));
+    return Run(connection,
+               QStringLiteral(
+                   "insert into 临时数据表 (表类, 单号, 序号, 商品ID, 编码, 编码2, 名称, 类型, 规格, "
+                   "批号, 生产单位, 生产日期, 有效日期, 保质期, 尺码, 颜色, 数量, 单位, 单价, 原价, "
+                   "折扣率, 参与折扣, 参与积分, 件数, 备注, 仓库, 附加1, 附加2, 附加3, 附加4) values "
+                   "(:tag, :number, :seq, :id, :code, :code2, :name, :cat, :spec, :batch, :producer, "
+                   ":pd, :ed, :shelf, :size, :colour, :qty, :unit, :price, :list, :rate, :disc, "
+                   ":points, :pieces, :remark, :wh, :x1, :x2, :x3, :x4)"),
+               {{"tag", tag},
+                {"number", Text(number)},
+                {"seq", sequence},
+                {"id", line.goodsId},
+                {"code", Text(line.code)},
+                {"code2", Text(line.code2)},
+                {"name", Text(line.name)},
+                {"cat", Text(line.category)},
+                {"spec", Text(line.specification)},
+                {"batch", Text(line.batch)},
+                {"producer", Text(line.producer)},
+                {"pd", DateOrNull(line.productionDate)},
+                {"ed", DateOrNull(line.expiryDate)},
+                {"shelf", Text(line.shelfLife)},
+                {"size", Text(line.size)},
+                {"colour", Text(line.colour)},
+                {"qty", line.quantity},
+                {"unit", Text(line.unit)},
+                {"price", line.price},
+                {"list", line.listPrice},
+                {"rate", rate},
+                {"disc", line.takesDiscount},
+                {"points", line.earnsPoints},
+                {"pieces", Text(line.pieces)},
+                {"remark", Text(line.remark)},
+                {"wh", Text(line.warehouse)},
+                {"x1", Text(line.extras[0])},
+                {"x2", Text(line.extras[1])},
+                {"x3", Text(line.extras[2])},
+                {"x4", Text(line.extras[3])}});
+}
+
+bool WriteWorkingHeader(Session &session, const QString &type, const DocumentHeader &header)
+{
+    db::Connection &print = session.connections.PrintConnection();
+    return Run(print, QStringLiteral("delete from 临时开单集 where 表类 = :t"),
+               {{"t", WorkingTag(type)}})
+           && InsertHeldHeader(print, WorkingTag(type), header);
+}
+
+bool SaveWorkingCopy(Session &session, const QString &type, const WorkingDocument &document)
+{
+    db::Connection &print = session.connections.PrintConnection();
+    const QString tag = WorkingTag(type);
+    DocumentHeader header = document.header;
+    if (!header.date.isValid())
+        header.date = session.ServerNow();
+    db::Transaction transaction(print);
+    if (!transaction.isActive() || !WriteWorkingHeader(session, type, header)
+        || !Run(print, QStringLiteral("delete from 临时数据表 where 表类 = :t"), {{"t", tag}}))
+        return false;
+    int sequence = 0;
+    for (const DocumentLine &line : document.lines) {
+        if (line.name.trimmed().isEmpty())
+            continue;
+        if (!InsertHeldLine(print, tag, header.number, ++sequence, line))
+            return false;
+    }
+    return transaction.commit() && sequence > 0;
+}
+
+std::optional<WorkingDocument> LoadWorkingCopy(Session &session, const QString &type)
+{
+    db::Connection &print = session.connections.PrintConnection();
+    const std::optional<QList<DocumentHeader>> headers =
+        ReadHeaders(print, QStringLiteral("where 表类 = :t"), {{"t", WorkingTag(type)}});
+    if (!headers || headers->isEmpty())
+        return std::nullopt;
+    WorkingDocument document;
+    document.header = headers->first();
+    document.header.preparer = ShownPreparer(session, document.header.preparer);
+    const std::optional<QList<DocumentLine>> lines =
+        ReadHeldLines(print, WorkingTag(type), document.header.number);
+    if (!lines)
+        return std::nullopt;
+    document.lines = *lines;
+    return document;
+}
+
+bool AddWorkingLine(Session &session, const QString &type, const DocumentHeader &header,
+                    const DocumentLine &line)
+{
+    db::Connection &print = session.connections.PrintConnection();
+    DocumentHeader written = header;
+    written.preparer = session.user.userName;
+    if (!written.date.isValid())
+        written.date = session.ServerNow();
+    if (!WriteWorkingHeader(session, type, written))
+        return false;
+    db::Params params{{"t", WorkingTag(type)},
+                      {"n", Text(header.number)},
+                      {"w", Text(line.warehouse)},
+                      {"g", Text(line.name)},
+                      {"s", Text(line.specification)},
+                      {"b", Text(line.batch)},
+                      {"z", Text(line.size)},
+                      {"c", Text(line.colour)},
+                      {"u", Text(line.unit)}};
+    QString sql = QStringLiteral(
+        "select ID from 临时数据表 where 表类 = :t and 单号 = :n and 仓库 = :w and 名称 = :g and "
+        "coalesce(规格, '') = :s and coalesce(批号, '') = :b and coalesce(尺码, '') = :z and "
+        "coalesce(颜色, '') = :c and 单位 = :u");
+    if (line.productionDate.isValid()) {
+        sql += QStringLiteral(" and 生产日期 = :pd");
+        params.insert(QStringLiteral("pd"), line.productionDate);
+    } else {
+        sql += QStringLiteral(" and 生产日期 is null");
+    }
+    db::SqlRun found = db::RunSql(print, sql, params);
+    if (!found.ok())
+        return false;
+    if (found.next()) {
+        const QVariant id = found.value(QStringLiteral("ID"));
+        found = {};
+        return db::RunSql(print,
+                          QStringLiteral("update 临时数据表 set 数量 = 数量 + :q, 单价 = :p, 原价 = "
+                                         ":l, 备注 = :r where ID = :id"),
+                          {{"q", line.quantity},
+                           {"p", line.price},
+                           {"l", line.listPrice},
+                           {"r", Text(line.remark)},
+                           {"id", id}})
+            .ok();
+    }
+    found = {};
+    db::SqlRun count = db::RunSql(
+        print, QStringLiteral("select count(*) as n from 临时数据表 where 表类 = :t and 单号 = :n"),
+        {{"t", WorkingTag(type)}, {"n", Text(header.number)}});
+    const int sequence = count.next() ? count.value(QStringLiteral("n")).toInt() + 1 : 1;
+    count = {};
+    DocumentLine added = line;
+    added.pieces.clear();
+    return InsertHeldLine(print, WorkingTag(type), header.number, sequence, added);
+}
+
+bool HoldDocument(Session &session, const QString &type, const QString &number)
+{
+    db::Connection &main = session.connections.MainConnection();
+    db::Connection &print = session.connections.PrintConnection();
+    const QString tag = WorkingTag(type);
+    const std::optional<DocumentHeader> header = ReadHeldHeader(print, tag, number);
+    if (!header)
+        return false;
+    const db::Params held{{"t", type}, {"n", number}};
+    return Run(main, QStringLiteral("delete from 临时开单集 where 表类 = :t and 单号 = :n"), held)
+           && Run(main, QStringLiteral("delete from 临时数据表 where 表类 = :t and 单号 = :n"), held)
+           && InsertHeldHeader(main, type, *header) && CopyLines(print, main, tag, type, number)
+           && Run(print, QStringLiteral("delete from 临时开单集 where 表类 = :t and 单号 = :n"),
+                  {{"t", tag}, {"n", number}})
+           && Run(print, QStringLiteral("delete from 临时数据表 where 表类 = :t and 单号 = :n"),
+                  {{"t", tag}, {"n", number}});
+}
+
+std::optional<DocumentHeader> RetrieveHeldDocument(Session &session, const QString &type,
+                                                   const QString &number)
+{
+    db::Connection &main = session.connections.MainConnection();
+    db::Connection &print = session.connections.PrintConnection();
+    const QString tag = WorkingTag(type);
+    if (!Run(print, QStringLiteral("delete from 临时开单集 where 表类 = :t"), {{"t", tag}})
+        || !Run(print, QStringLiteral("delete from 临时数据表 where 表类 = :t"), {{"t", tag}}))
+        return std::nullopt;
+    std::optional<DocumentHeader> header = ReadHeldHeader(main, type, number);
+    if (!header)
+        return std::nullopt;
+    header->preparer = ShownPreparer(session, header->preparer);
+    if (!InsertHeldHeader(print, tag, *header) || !CopyLines(main, print, type, tag, number))
+        return std::nullopt;
+    return header;
+}
+
+bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocument &document)
+{
+    if (!SaveWorkingCopy(session, type, document)) {
+        session.prompter->info(msg::kFillDocumentFirst, msg::kHint);
+        return false;
+    }
+    db::Transaction transaction(session.connections.MainConnection(),
+                                &session.connections.PrintConnection());
+    if (transaction.isActive() && HoldDocument(session, type, document.header.number)
+        && transaction.commit())
+        return true;
+    transaction.rollback();
+    session.prompter->info(msg::kHoldFailed, msg::kHint);
+    return false;
+}
+
+std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QString &type,
+                                                    const QString &number)
+{
+    db::Transaction transaction(session.connections.MainConnection(),
+                                &session.connections.PrintConnection());
+    std::optional<DocumentHeader> header;
+    if (transaction.isActive())
+        header = RetrieveHeldDocument(session, type, number);
+    if (header && transaction.commit())
+        return header;
+    transaction.rollback();
+    session.prompter->info(msg::kRetrieveFailed, msg::kHint);
+    return std::nullopt;
+}
+
+std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type)
+{
+    db::Connection &main = session.connections.MainConnection();
+    QString sql = QStringLiteral("select * from 临时开单集 where 表类 = :t");
+    db::Params params{{"t", type}};
+    if (!HasPermission(session.user, msg::kShowOtherOperators)) {
+        sql += QStringLiteral(" and 制单人 = :p");
+        params.insert(QStringLiteral("p"), session.user.userName);
+    }
+    sql += QStringLiteral(" order by 单号");
+    std::optional<db::RowSet> rows = db::QueryRows(main, sql, params);
+    if (rows && rows->rows.isEmpty() && MoveLocalHeldDocuments(session, type))
+        rows = db::QueryRows(main, sql, params);
+    return rows;
+}
+
+bool DeleteHeldDocument(Session &session, const QString &type, const QString &number,
+                        const QVariant &headerId)
+{
+    db::Connection &main = session.connections.MainConnection();
+    db::Transaction transaction(main);
+    return transaction.isActive()
+           && Run(main, QStringLiteral("delete from 临时开单集 where ID = :id"), {{"id", headerId}})
+           && Run(main, QStringLiteral("delete from 临时数据表 where 表类 = :t and 单号 = :n"),
+                  {{"t", type}, {"n", number}})
+           && Run(main, QStringLiteral("delete from 常用对象 where 对象类型 = :k"),
+                  {{"k", number + QStringLiteral("属性")}})
+           && transaction.commit();
+}
+
+bool DeleteWorkingAndHeldCopies(Session &session, const QString &number)
+{
+    bool ok = true;
+    for (db::Connection *connection :
+         {&session.connections.PrintConnection(), &session.connections.MainConnection()}) {
+        ok = Run(*connection, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", number}})
+             && ok;
+        ok = Run(*connection, QStringLiteral("delete from 临时数据表 where 单号 = :n"), {{"n", number}})
+             && ok;
+    }
+    return ok;
+}
+
+} // namespace fm
