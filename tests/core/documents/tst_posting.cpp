@@ -8,7 +8,11 @@
 #include "core/documents/workingcopy.h"
 #include "postingfixture.h"
 
+#include <QMutex>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace fm;
 using namespace fm::db;
@@ -557,6 +561,49 @@ private slots:
         QVERIFY(PostWorkingDocument(shop.session, *FindDocumentType("销售单"), *document, 0, &settlement));
         QCOMPARE(shop.stock("面包"), -3.0);
         QCOMPARE(shop.count(shop.main(), "临时开单集"), 0);
+    }
+    // Two workstations selling the same goods at the same moment: every posted unit is
+    // taken off the stock row, none is lost to a concurrent update.
+    void concurrentSalesLoseNoUnit_data() { test::AddEngineRows(); }
+    void concurrentSalesLoseNoUnit()
+    {
+        QFETCH(Dialect, dialect);
+        Fixture shop(dialect);
+        shop.addGoods("矿泉水", "瓶", 1);
+        shop.addStock("矿泉水", 100);
+        constexpr int kSalesEach = 15;
+        QMutex opening;
+        std::atomic<int> posted{0};
+        const auto workstation = [&](const QString &name) {
+            test::RecordingPrompter prompter;
+            Session session(ProgramFolder(shop.testDb.folder()));
+            {
+                QMutexLocker lock(&opening);
+                session.connections.main = shop.testDb.open(dialect, name, &shop.main());
+                session.connections.print = shop.testDb.open(Dialect::Sqlite, name + "-print");
+            }
+            EnsureTables(*session.connections.print, Database::Print);
+            session.prompter = &prompter;
+            session.user.userName = name;
+            session.user.rolePermissions = "%开启过账权限%";
+            for (int i = 0; i < kSalesEach; ++i) {
+                WorkingDocument document;
+                document.header.number = QStringLiteral("%1-%2").arg(name).arg(i);
+                document.header.warehouse = "主仓库";
+                document.lines = {Fixture::Line("矿泉水", 2, 1, "瓶")};
+                Settlement settlement;
+                settlement.due = settlement.paid = 2;
+                if (PostWorkingDocument(session, *FindDocumentType("销售单"), document, 0, &settlement))
+                    ++posted;
+            }
+        };
+        std::thread first(workstation, QStringLiteral("A"));
+        std::thread second(workstation, QStringLiteral("B"));
+        first.join();
+        second.join();
+        QCOMPARE(posted.load(), 2 * kSalesEach);
+        QCOMPARE(shop.stock("矿泉水"), 100.0 - 2 * 2 * kSalesEach);
+        QCOMPARE(shop.count(shop.main(), "出入库集"), 2 * kSalesEach);
     }
 };
 
