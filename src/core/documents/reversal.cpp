@@ -184,7 +184,10 @@ bool MayChange(Session &session, const QString &number, const QString &permissio
         session.prompter->info(msg::NoRight(permission), msg::kNoPermission);
         return false;
     }
-    if (number.isEmpty()) {
+    if (number.isEmpty()
+        || !db::RunSql(session.connections.MainConnection(),
+                       QStringLiteral("select ID from 出入库集 where 单据号 = :n"), {{"n", number}})
+                .next()) {
         session.prompter->info(noSelection, msg::kHint);
         return false;
     }
