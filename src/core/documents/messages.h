@@ -74,6 +74,13 @@ inline const QString kFillDocumentFirst = QStringLiteral("请先填写单据内�
 inline const QString kHoldFailed = QStringLiteral("挂单失败，请稍后再试！");
 inline const QString kRetrieveFailed = QStringLiteral("取单失败，请稍后再试！");
 inline const QString kUndelivered = QStringLiteral("未配货");
+inline const QString kDelivered = QStringLiteral("已配货");
+inline const QString kRetrieveCaption = QStringLiteral("取单");
+inline const QString kStatusFilter = QStringLiteral("单据状态:");
+inline const QString kAllContents = QStringLiteral("全部内容");
+inline const QString kDeleteF4 = QStringLiteral("删除 F4");
+inline const QString kCloseEsc = QStringLiteral("关闭 ESC");
+inline const QString kConfirmDeleteRecord = QStringLiteral("确定要删除当前记录吗？");
 
 // Posting.
 inline const QString kPostingPermission = QStringLiteral("开启过账权限");
