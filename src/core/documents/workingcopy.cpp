@@ -167,19 +167,28 @@ std::optional<DocumentHeader> ReadHeldHeader(db::Connection &connection, const Q
     return headers->first();
 }
 
-std::optional<QList<DocumentLine>> ReadHeldLines(db::Connection &connection, const QString &tag,
-                                                 const QString &number)
+namespace {
+
+std::optional<QList<DocumentLine>> ReadLines(db::Connection &connection, const QString &where,
+                                             const db::Params &params)
 {
     const std::optional<db::RowSet> rows = db::QueryRows(
-        connection,
-        QStringLiteral("select * from 临时数据表 where 表类 = :t and 单号 = :n order by ID"),
-        {{"t", tag}, {"n", number}});
+        connection, QStringLiteral("select * from 临时数据表 where ") + where + QStringLiteral(" order by ID"),
+        params);
     if (!rows)
         return std::nullopt;
     QList<DocumentLine> lines;
     for (int row = 0; row < rows->rows.size(); ++row)
         lines.append(LineFromRow(*rows, row));
     return lines;
+}
+
+} // namespace
+
+std::optional<QList<DocumentLine>> ReadHeldLines(db::Connection &connection, const QString &tag,
+                                                 const QString &number)
+{
+    return ReadLines(connection, QStringLiteral("表类 = :t and 单号 = :n"), {{"t", tag}, {"n", number}});
 }
 
 bool InsertHeldHeader(db::Connection &connection, const QString &tag, const DocumentHeader &header)
@@ -447,6 +456,59 @@ bool DeleteHeldDocument(Session &session, const QString &type, const QString &nu
            && Run(main, QStringLiteral("delete from 常用对象 where 对象类型 = :k"),
                   {{"k", number + QStringLiteral("属性")}})
            && transaction.commit();
+}
+
+QString MatrixTag(const Session &session, const QString &type)
+{
+    return session.user.userName + QStringLiteral("-当前") + type;
+}
+
+bool SaveMatrixWorkingCopy(Session &session, const QString &type, const DocumentHeader &header)
+{
+    const std::optional<QList<DocumentLine>> lines =
+        ReadLines(session.connections.MainConnection(), QStringLiteral("表类 = :t"),
+                  {{"t", MatrixTag(session, type)}});
+    return lines && SaveWorkingCopy(session, type, {header, *lines});
+}
+
+bool HoldMatrixDocument(Session &session, const QString &type, const DocumentHeader &header)
+{
+    db::Connection &main = session.connections.MainConnection();
+    const QString matrix = MatrixTag(session, type);
+    db::Transaction transaction(main);
+    const bool held =
+        transaction.isActive()
+        && Run(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", header.number}})
+        && InsertHeldHeader(main, type, header)
+        && Run(main, QStringLiteral("delete from 临时数据表 where 单号 = :n and 表类 = :t"),
+               {{"n", header.number}, {"t", type}})
+        // The matrix lines become the held lines of the number, in the header's warehouse.
+        && Run(main,
+               QStringLiteral("update 临时数据表 set 仓库 = :w, 表类 = :t, 单号 = :n where 表类 = :m"),
+               {{"w", Text(header.warehouse)}, {"t", type}, {"n", header.number}, {"m", matrix}})
+        && transaction.commit();
+    if (!held)
+        session.prompter->info(msg::kHoldFailed, msg::kHint);
+    return held;
+}
+
+std::optional<DocumentHeader> RetrieveMatrixDocument(Session &session, const QString &type,
+                                                     const QString &number)
+{
+    db::Connection &main = session.connections.MainConnection();
+    const QString matrix = MatrixTag(session, type);
+    db::Transaction transaction(main);
+    std::optional<DocumentHeader> header;
+    if (transaction.isActive()
+        && Run(main, QStringLiteral("delete from 临时数据表 where 表类 = :m"), {{"m", matrix}}))
+        header = ReadHeldHeader(main, type, number);
+    if (header && CopyLines(main, main, type, matrix, number) && transaction.commit()) {
+        header->preparer = ShownPreparer(session, header->preparer);
+        return header;
+    }
+    transaction.rollback();
+    session.prompter->info(msg::kRetrieveFailed, msg::kHint);
+    return std::nullopt;
 }
 
 bool DeleteWorkingAndHeldCopies(Session &session, const QString &number)

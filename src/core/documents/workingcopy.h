@@ -113,6 +113,19 @@ std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type
 bool DeleteHeldDocument(Session &session, const QString &type, const QString &number,
                         const QVariant &headerId);
 
+// Colour-and-size matrix entry keeps the lines of the document being entered in the shared
+// database, per operator, under the tag login name + "-当前" + type.
+QString MatrixTag(const Session &session, const QString &type);
+// The working copy of the type from the operator's matrix lines (numbered from 1).
+bool SaveMatrixWorkingCopy(Session &session, const QString &type, const DocumentHeader &header);
+// Holds the matrix document: the header and the operator's matrix lines (moved into the
+// header's warehouse) become the held document `header.number`. Failures are told.
+bool HoldMatrixDocument(Session &session, const QString &type, const DocumentHeader &header);
+// Replaces the operator's matrix lines by a copy of the held document's lines and returns
+// its header; the held copy stays. Failures are told.
+std::optional<DocumentHeader> RetrieveMatrixDocument(Session &session, const QString &type,
+                                                     const QString &number);
+
 // Deletes every working and held copy of a number, on the workstation and in the shared
 // database (after posting or voiding a document in entry).
 bool DeleteWorkingAndHeldCopies(Session &session, const QString &number);

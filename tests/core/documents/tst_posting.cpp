@@ -120,6 +120,12 @@ private slots:
         QCOMPARE(check.question, "当前商品\" 啤酒 \" 库存数量为 24瓶,库存不足，您是否仍然出库？");
         QCOMPARE(CheckTotalStock(shop.session, "啤酒", "袋", 1).question,
                  "当前商品\" 啤酒 \" 库存不足，您是否继续出库？");
+        // A unit listed with ratio 0 is never divided by: it counts as unlisted.
+        shop.exec(shop.main(), "insert into 商品单位 (商品名称, 单位名称, 比率) values ('啤酒', '托', 0)");
+        QCOMPARE(UnitRatio(shop.main(), "啤酒", "托"), 1.0);
+        QVERIFY(AdjustStockRow(shop.session, 0, "二号库", "啤酒", 3, "托", {}));
+        QCOMPARE(shop.scalar(shop.main(), "select 库存数量 from 商品库 where 单位 = '托' and 比率 = 0").toDouble(), 3.0);
+        QCOMPARE(shop.stock("啤酒"), 2.0);
 
         // Batches and dates tell rows apart; the last 0.0005 of a row deletes it when
         // zero-stock rows are to go.
@@ -374,6 +380,13 @@ private slots:
         QCOMPARE(shop.prompter.messages(), QStringList{msg::kArchived});
         // A goods typed freely is created with its unit.
         QCOMPARE(shop.count(shop.main(), "商品单位", "商品名称 = '盐' and 比率 = 1"), 1);
+
+        // A balance that cannot be read or written fails the posting; nothing stays.
+        shop.grant("开启过账权限");
+        shop.exec(shop.main(), "drop table 对象管理");
+        shop.prompter.clear();
+        QVERIFY(!shop.post("采购单", {Fixture::Line("盐", 1, 1)}, "甲", Paid(0)));
+        QCOMPARE(shop.count(shop.main(), "出入库集", "单据类型 = '采购单'"), 0);
     }
 
     void holdAndRetrieveOnAnotherWorkstation_data() { test::AddEngineRows(); }
@@ -452,6 +465,33 @@ private slots:
         QCOMPARE(loaded->lines.size(), 2);
         QCOMPARE(loaded->lines[0].quantity, 4.0);
         QCOMPARE(loaded->header.preparer, "张三");
+    }
+
+    void matrixHoldAndRetrieve()
+    {
+        Fixture shop(Dialect::Sqlite);
+        const QString matrix = MatrixTag(shop.session, "销售单");
+        QCOMPARE(matrix, "张三-当前销售单");
+        for (const char *size : {"M", "L"})
+            shop.exec(shop.main(), "insert into 临时数据表 (表类, 单号, 名称, 尺码, 数量) values (:t, '', 'T恤', :s, 2)",
+                      {{"t", matrix}, {"s", size}});
+        DocumentHeader header;
+        header.number = "XS-9";
+        header.warehouse = "二号库";
+        header.preparer = "张三";
+        QVERIFY(HoldMatrixDocument(shop.session, "销售单", header));
+        QCOMPARE(shop.count(shop.main(), "临时数据表", "表类 = '销售单' and 单号 = 'XS-9' and 仓库 = '二号库'"), 2);
+        QCOMPARE(shop.count(shop.main(), "临时数据表", "表类 = :t", {{"t", matrix}}), 0);
+
+        const auto retrieved = RetrieveMatrixDocument(shop.session, "销售单", "XS-9");
+        QVERIFY(retrieved);
+        QCOMPARE(retrieved->warehouse, "二号库");
+        QCOMPARE(shop.count(shop.main(), "临时数据表", "表类 = :t", {{"t", matrix}}), 2);
+        QCOMPARE(shop.count(shop.main(), "临时数据表", "表类 = '销售单'"), 2);
+        QVERIFY(SaveMatrixWorkingCopy(shop.session, "销售单", *retrieved));
+        const auto working = LoadWorkingCopy(shop.session, "销售单");
+        QCOMPARE(working->lines.size(), 2);
+        QCOMPARE(working->lines[1].size, "L");
     }
 
     void voidRestoresStockCostAndAccounts_data() { test::AddEngineRows(); }
