@@ -104,6 +104,48 @@ inline const QString kDatabaseUpdateFailed = QStringLiteral("数据库更新失�
 inline const QString kArchived = QStringLiteral("存档成功！          ");
 inline const QString kAudited = QStringLiteral("过帐成功！          ");
 
+// Entry windows.
+inline QString CounterpartUnknown(const QString &kind, const QString &name)
+{
+    return QStringLiteral("系统找不到与 ") + kind + QStringLiteral("名称为: ") + name
+           + QStringLiteral(" 相匹配的资料,过账后系统将自动创建该") + kind + QStringLiteral("!");
+}
+inline QString FillCounterpartFirst(const QString &kind)
+{
+    return QStringLiteral("请先填上") + kind + QStringLiteral("名称     ");
+}
+inline const QString kNumberInUse =
+    QStringLiteral("单号重复，系统里已经存在一个相同的单号，请更换其他不重复的单号！");
+inline const QString kEnterValidGoods = QStringLiteral("请输入一个正确的商品名称:");
+inline const QString kInvalidGoodsCaption = QStringLiteral("无效商品");
+inline const QString kEnterValidQuantity = QStringLiteral("请输入正确的数量！       ");
+inline const QString kStockShortCaption = QStringLiteral("库存不足");
+inline const QString kCloseWithOpenDocument = QStringLiteral("你有单据未处理，确定要关闭本单据吗？");
+inline const QString kCreateGoodsQuestion =
+    QStringLiteral("商品基本信息里没有找到与此相关的商品,是否现在就建立此商品基本信息？");
+
+// The settlement dialog.
+inline const QString kSettlementCaption = QStringLiteral("过帐");
+inline const QString &kChooseCaption = fm::messages::kChooseCaption;
+inline const QString kCancelledCaption = QStringLiteral("操作取消");
+inline const QString kRoundOffCaption = QStringLiteral("结算抹零");
+inline const QString kRoundOffPrompt = QStringLiteral("请输入您要抹零后的总金额(单位:元) !  ");
+inline const QString kEnterPaidAmount = QStringLiteral("请填上付款金额!");
+inline const QString kEnterValidDiscount = QStringLiteral("请填上正确的优惠金额!");
+inline const QString kEnterValidPaid = QStringLiteral("请填上正确的付款金额!");
+inline const QString kDiscountAboveDue = QStringLiteral("优惠金额不能大于应付金额！             ");
+inline QString AllowDebt(const QString &amount)
+{
+    return QStringLiteral("付款金额小于应收金额，是否允许欠款 ") + amount + QStringLiteral(" ？");
+}
+inline QString Change(const QString &amount)
+{
+    return QStringLiteral("应找金额： ") + amount + QStringLiteral("       ");
+}
+inline const QString kCounterNoDebt = QStringLiteral("付款金额小于折后金额，前台销售不允许欠款！ ");
+inline const QString kConfirmVoidInEntry =
+    QStringLiteral("作废后本单据将从系统里删除，您确定要作废本单据吗？");
+
 // Voiding and reopening posted documents.
 inline const QString kAllowVoid = QStringLiteral("允许作废单据");
 inline const QString kAllowReopen = QStringLiteral("允许修改单据");
@@ -129,5 +171,89 @@ inline QString Reopened(const QString &type)
 }
 inline const QString kDataEmptyOrClosed = QStringLiteral("数据为空或数据库已经关闭！  ");
 inline const QString kDatabaseChangeFailed = QStringLiteral("数据库修改失败，请稍后再试！");
+
+// ---------------------------------------------------------------------------------------
+// Entry windows and their dialogs: window captions, labels and command buttons.
+inline const QString kEntryWindowCaption = QStringLiteral("单据录入");
+inline const QString kSalesEntryCaption = QStringLiteral("商品销售");
+inline const QString kGoodsChooserCaption = QStringLiteral("选择商品");
+inline const QString kCounterSettlementCaption = QStringLiteral("结算");
+inline const QString kColourSizeCaption = QStringLiteral("颜色尺码录入");
+
+inline const QString kNumberLabel = QStringLiteral("单号：");
+inline const QString kAddressLabel = QStringLiteral("地址：");
+inline const QString kTelephoneLabel = QStringLiteral("电话：");
+inline const QString kVehicleLabel = QStringLiteral("送货车号：");
+inline const QString kPreparerLabel = QStringLiteral("制单人：");
+inline const QString kDeliveryLabel = QStringLiteral("配货状态：");
+inline const QString kDeliveryHint = QStringLiteral("改变配货状态后必须按\"挂单\"才能生效!");
+inline const QString kGoodsLabel = QStringLiteral("商品：");
+inline const QString kQuantityLabel = QStringLiteral("数量：");
+inline const QString kUnitLabel = QStringLiteral("单位：");
+inline const QString kListPriceLabel = QStringLiteral("原价：");
+inline const QString kQuickEntry = QStringLiteral("条码快速录入");
+inline const QString kSalesmanKind = QStringLiteral("业务员");
+inline const QString kStoreInWarehouse = QStringLiteral("存入仓库：");
+inline const QString kShipFromWarehouse = QStringLiteral("出货仓库：");
+inline const QString kVehicleKindSuffix = QStringLiteral("送货车号");
+inline QString GoodsMatched(int count)
+{
+    return QStringLiteral("共有 ") + QString::number(count) + QStringLiteral("条商品信息匹配！");
+}
+
+inline const QString kHomeCommand = QStringLiteral("Home");
+inline const QString kEndCommand = QStringLiteral("End");
+inline const QString kInsCommand = QStringLiteral("Ins");
+inline const QString kHoldF2 = QStringLiteral("挂单 F2");
+inline const QString kRetrieveF3 = QStringLiteral("取单 F3");
+inline const QString kPrintF5 = QStringLiteral("打印 F5");
+inline const QString kPrintDirect = QStringLiteral("直接打印");
+inline const QString kPrintPreview = QStringLiteral("打印预览");
+inline const QString kPrintDesign = QStringLiteral("打印版面设置");
+inline const QString kSettleF12 = QStringLiteral("过账存档 F12");
+inline const QString kPostF12 = QStringLiteral("过帐 F12");
+inline const QString kArchiveCommand = QStringLiteral("存 档");
+inline const QString kAuditCommand = QStringLiteral("审核过帐");
+inline const QString kExitEsc = QStringLiteral("退出 ESC");
+inline const QString kEnterGoodsName = QStringLiteral("输入商品名称");
+inline const QString kMoreAttributes = QStringLiteral("更多属性填写");
+inline QString CreateNew(const QString &type)
+{
+    return QStringLiteral("创建新") + type;
+}
+
+// The goods chooser.
+inline const QString kBackEsc = QStringLiteral("返回 ESC");
+inline const QString kQueryF3 = QStringLiteral("查询 F3");
+inline const QString kFindGoodsPrompt = QStringLiteral("请输入编码或名称：           ");
+
+// The settlement dialog's fields and buttons.
+inline const QString kPaidLabel = QStringLiteral("付款金额：");
+inline const QString kMethodLabel = QStringLiteral("付款方式：");
+inline const QString kInvoiceLabel = QStringLiteral("开票方式：");
+inline const QString kRemarkLabel = QStringLiteral("备    注：");
+inline const QString kConfirmPostingEnter = QStringLiteral("确认过帐 Enter");
+inline const QString kBackToEditEsc = QStringLiteral("返回修改 Esc");
+inline const QString kVoidF12 = QStringLiteral("本单作废 F12");
+inline const QString kCycleMethod = QStringLiteral("切换付款方式");
+inline const QString kRoundOffF5 = QStringLiteral("F5抹零");
+
+// The title a line-grid column is shown under; production documents speak of material.
+inline QString LineColumnCaption(const QString &column, bool production)
+{
+    if (column == QStringLiteral("名称"))
+        return production ? QStringLiteral("物料名称") : QStringLiteral("商品名称");
+    if (column == QStringLiteral("仓库") && production)
+        return QStringLiteral("出料仓库");
+    if (column == QStringLiteral("编码2"))
+        return QStringLiteral("其他编码");
+    if (column == QStringLiteral("类型"))
+        return QStringLiteral("分类");
+    if (column == QStringLiteral("件数"))
+        return QStringLiteral("描述");
+    if (column == QStringLiteral("保质期"))
+        return QStringLiteral("保质期(天)");
+    return column;
+}
 
 } // namespace fm::documents::messages

@@ -31,17 +31,24 @@ bool DocumentNumberInUse(Session &session, const QString &number)
                     QStringLiteral("select ID from 临时开单集 where 单号 = :n"), number);
 }
 
+QString NextTimeBasedNumber(Session &session, const QString &prefix)
+{
+    // Two documents made in one second would share a number; the next free second is
+    // taken instead, so no held copy is ever replaced by another document.
+    QDateTime time = session.ServerNow();
+    QString number;
+    do {
+        number = prefix + time.toString(QStringLiteral("yyMMddhhmmss"));
+        time = time.addSecs(1);
+    } while (DocumentNumberInUse(session, number));
+    return number;
+}
+
 DocumentNumber NextDocumentNumber(Session &session, const QString &type, const QString &prefix)
 {
     DocumentNumber result;
     if (!session.settings.sequentialNumbers) {
-        // Two documents made in one second would share a number; the next free second is
-        // taken instead, so no held copy is ever replaced by another document.
-        QDateTime time = session.ServerNow();
-        do {
-            result.number = prefix + time.toString(QStringLiteral("yyMMddhhmmss"));
-            time = time.addSecs(1);
-        } while (DocumentNumberInUse(session, result.number));
+        result.number = NextTimeBasedNumber(session, prefix);
         return result;
     }
     db::SqlRun counter = db::RunSql(session.connections.MainConnection(),

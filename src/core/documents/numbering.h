@@ -18,6 +18,10 @@ struct DocumentNumber
 // The counter itself is not written here.
 DocumentNumber NextDocumentNumber(Session &session, const QString &type, const QString &prefix);
 
+// The time-based number whatever the setting: the prefix and the server time
+// "yyMMddhhmmss", a second later for each number already in use.
+QString NextTimeBasedNumber(Session &session, const QString &prefix);
+
 // Records `sequence` as the type's last number (only with sequential numbering on). Called
 // inside the posting transaction; the counter never goes back, so a late posting of an
 // older number cannot hand out a used one again.

@@ -428,12 +428,12 @@ std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QStr
     return std::nullopt;
 }
 
-std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type)
+std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type, bool ownOnly)
 {
     db::Connection &main = session.connections.MainConnection();
     QString sql = QStringLiteral("select * from 临时开单集 where 表类 = :t");
     db::Params params{{"t", type}};
-    if (!HasPermission(session.user, msg::kShowOtherOperators)) {
+    if (ownOnly || !HasPermission(session.user, msg::kShowOtherOperators)) {
         sql += QStringLiteral(" and 制单人 = :p");
         params.insert(QStringLiteral("p"), session.user.userName);
     }

@@ -103,9 +103,11 @@ std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QStr
                                                     const QString &number);
 
 // The held documents of a type for the retrieve list, ordered by number; only the
-// operator's own without 显示其他操作员单据. Held documents still kept on the workstation
-// (from older versions) are moved to the shared database first when the list is empty.
-std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type);
+// operator's own without 显示其他操作员单据 (or with `ownOnly`). Held documents still kept on
+// the workstation (from older versions) are moved to the shared database first when the
+// list is empty.
+std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type,
+                                           bool ownOnly = false);
 
 // Deletes one held document from the list: its header row, its held lines and its free
 // attributes, all in the shared database, in one transaction. The workstation's working

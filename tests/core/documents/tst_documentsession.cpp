@@ -1,0 +1,251 @@
+#include "core/documents/doctypes.h"
+#include "core/documents/documentsession.h"
+#include "core/documents/messages.h"
+#include "core/documents/settlementform.h"
+#include "postingfixture.h"
+
+#include <QTest>
+
+using namespace fm;
+using namespace fm::db;
+namespace msg = fm::documents::messages;
+
+namespace {
+
+// A shop with one customer of a member type worth 0.9 and two goods in stock.
+struct Shop : test::PostingFixture
+{
+    Shop()
+        : PostingFixture(Dialect::Sqlite)
+    {
+        addGoods("苹果", "斤", 3);
+        exec(main(), "update 商品基本信息 set 销售价 = 10, 批发价 = 8, 特价 = 7, 编码 = '1001', 简码 = 'PG' where 名称 = '苹果'");
+        addGoods("衬衫", "件", 30);
+        exec(main(), "update 商品基本信息 set 编码 = 'CS01', 销售价 = 99 where 名称 = '衬衫'");
+        addStock("苹果", 100);
+        addStock("衬衫", 10);
+        exec(main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('会员类型', '金卡', '0.9')");
+        exec(main(), "insert into 对象管理 (对象类型, 名称, 会员类型, 结余, 积分) values ('顾客', '老王', '金卡', 0, 0)");
+        exec(main(), "insert into 常用对象 (对象类型, 名称) values ('仓库', '主仓库')");
+    }
+
+    std::unique_ptr<DocumentSession> open(const QString &type = "销售单")
+    {
+        return std::make_unique<DocumentSession>(session, *FindDocumentType(type));
+    }
+};
+
+// Confirms the dialog with the given paid amount.
+DocumentSession::SettlementDialog Pay(const QString &paid, const QString &method = {})
+{
+    return [=](SettlementForm &form) {
+        if (!method.isEmpty())
+            form.selectMethod(method);
+        if (!form.paidReadOnly())
+            form.paidAmount = paid;
+        return form.confirm();
+    };
+}
+
+} // namespace
+
+class TestDocumentSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pricingWithMemberDiscountAndLastPrice()
+    {
+        Shop shop;
+        auto document = shop.open();
+        // A goods needs the customer first.
+        QVERIFY(!document->takeGoods(document->searchGoods("PG"), 0));
+        QCOMPARE(shop.prompter.messages(), QStringList{msg::FillCounterpartFirst("顾客")});
+        document->setCounterpart(" 老王 ");
+        QCOMPARE(document->header().counterpart, "老王");
+        QCOMPARE(document->customer().discountFactor, 0.9);
+        QVERIFY(document->counterpartNote().isEmpty());
+
+        QVERIFY(document->takeGoods(document->searchGoods("PG"), 0));
+        QCOMPARE(document->current()->line.price, 9.0);
+        QCOMPARE(document->current()->line.listPrice, 10.0);
+        QCOMPARE(document->current()->priceChoices, (QStringList{"10", "8", "7"}));
+        QVERIFY(!document->priceEditable());
+        QVERIFY(document->isReadOnlyColumn("单价"));
+
+        // A sale to him at 8.5 makes 8.5 the next price with the right to reuse it.
+        shop.grant("允许零库存出货");
+        shop.exec(shop.main(), "insert into 出入库表 (单据编号, 单据类型, 对象, 名称, 单位, 销售价, 单据日期) values "
+                               "('XS-0', '销售单', '老王', '苹果', '斤', 8.5, '2026-12-01 00:00:00')");
+        shop.grant("销售时自动调用上次售价");
+        QVERIFY(document->takeGoods(document->searchGoods("1001"), 0));
+        QCOMPARE(document->current()->line.price, 8.5);
+
+        // Someone unknown is noted, and would be registered at posting.
+        document->setCounterpart("新客户");
+        QCOMPARE(document->counterpartNote(), msg::CounterpartUnknown("顾客", "新客户"));
+    }
+
+    void garmentBarcodeAndQuickEntry()
+    {
+        Shop shop;
+        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('颜色编码', '红', '01')");
+        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('尺码编码', 'XL', '05')");
+        auto document = shop.open("报损单"); // no counterpart needed
+        const RowSet rows = document->searchGoods("CS010105");
+        QCOMPARE(rows.rows.size(), 1);
+        QCOMPARE(rows.value(0, "颜色").toString(), "红");
+        QCOMPARE(rows.value(0, "尺码").toString(), "XL");
+
+        document->setQuickEntry(true);
+        QVERIFY(document->takeGoods(rows, 0));
+        QVERIFY(document->takeGoods(rows, 0));
+        QVERIFY(document->takeGoods(document->searchGoods("PG"), 0));
+        QCOMPARE(document->lines().size(), 2);
+        QCOMPARE(document->lines()[0].quantity, 2.0);
+        QCOMPARE(document->lines()[0].colour, "红");
+        QCOMPARE(document->footerText(), "总数量:3      总金额:0元");
+    }
+
+    void entryChecksQuantityStockAndNumber()
+    {
+        Shop shop;
+        auto document = shop.open();
+        document->setCounterpart("老王");
+        QVERIFY(!document->addCurrentLine("1", "1"));
+        QCOMPARE(shop.prompter.entries().last().caption, "无效商品");
+        QVERIFY(document->takeGoods(document->searchGoods("衬衫"), 0));
+        QVERIFY(!document->addCurrentLine("1.2.3", ""));
+        QCOMPARE(shop.prompter.messages().last(), msg::kEnterValidQuantity);
+        // Short of stock: the question decides.
+        shop.prompter.answerAsk(false);
+        QVERIFY(!document->addCurrentLine("11", ""));
+        QCOMPARE(shop.prompter.entries().last().caption, "库存不足");
+        QVERIFY(document->addCurrentLine("2", "50")); // the typed price is refused for a sale
+        QCOMPARE(document->lines()[0].price, 99.0 * 0.9);
+
+        // A number a held document uses is refused.
+        shop.exec(shop.main(), "insert into 临时开单集 (表类, 单号) values ('销售单', 'XS-HELD')");
+        QVERIFY(!document->changeNumber("XS-HELD"));
+        QCOMPARE(shop.prompter.messages().last(), msg::kNumberInUse);
+        QVERIFY(document->changeNumber("XS-NEW"));
+        QCOMPARE(document->header().number, "XS-NEW");
+    }
+
+    void holdRetrieveAndPost()
+    {
+        Shop shop;
+        auto document = shop.open();
+        document->setCounterpart("老王");
+        QVERIFY(document->takeGoods(document->searchGoods("PG"), 0));
+        QVERIFY(document->addCurrentLine("10", ""));
+        const QString number = document->header().number;
+        QVERIFY(document->hold());
+        QVERIFY(document->lines().isEmpty());
+        QVERIFY(document->header().number != number);
+        QCOMPARE(document->heldDocuments()->rows.size(), 1);
+
+        QVERIFY(document->retrieve(number));
+        QCOMPARE(document->header().counterpart, "老王");
+        QCOMPARE(document->lines().size(), 1);
+
+        // Paid 100 on 90: the change is told and 90 is booked.
+        QVERIFY(document->settleAndPost(Pay("100")));
+        QCOMPARE(shop.prompter.messages().last(), msg::Change("10.00元"));
+        QCOMPARE(shop.scalar(shop.main(), "select 已结金额 from 出入库集 where 单据号 = :n", {{"n", number}}).toDouble(), 90.0);
+        QCOMPARE(shop.stock("苹果"), 90.0);
+        QCOMPARE(shop.count(shop.main(), "临时开单集"), 0);
+        QCOMPARE(shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '老王'").toDouble(), 90.0);
+    }
+
+    void settlementQuestionsAndRefusals()
+    {
+        Shop shop;
+        auto document = shop.open();
+        document->setCounterpart("老王");
+        QVERIFY(document->takeGoods(document->searchGoods("PG"), 0));
+        QVERIFY(document->addCurrentLine("10", ""));
+        // Paying 0: the debt question; No leaves the dialog open and posts nothing.
+        shop.prompter.answerAsk(false);
+        QVERIFY(!document->settleAndPost(Pay("0")));
+        QCOMPARE(shop.prompter.messages().last(), msg::AllowDebt("90.00元"));
+        QCOMPARE(shop.count(shop.main(), "出入库集"), 0);
+
+        // A refused posting (short of stock) keeps the document and its working copy.
+        document->setLineText(0, "数量", "1000");
+        shop.prompter.answerAsk(true);
+        QVERIFY(!document->settleAndPost(Pay("0")));
+        QCOMPARE(shop.prompter.entries().last().caption, "库存不足提示");
+        QCOMPARE(document->lines().size(), 1);
+        QCOMPARE(shop.count(shop.print(), "临时数据表", "表类 = '当前销售单'"), 1);
+
+        // Voided in the dialog: the working copy goes, a new document starts.
+        shop.prompter.answerAsk(true);
+        QVERIFY(!document->settleAndPost([](SettlementForm &form) { return form.voidDocument(); }));
+        QVERIFY(document->lines().isEmpty());
+        QCOMPARE(shop.count(shop.print(), "临时数据表"), 0);
+    }
+
+    void settlementForm_data()
+    {
+        QTest::addColumn<bool>("counter");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("booked");
+        const int open = int(SettlementForm::Outcome::Open);
+        const int confirmed = int(SettlementForm::Outcome::Confirmed);
+        QTest::newRow("empty paid") << false << "0" << "" << open << msg::kEnterPaidAmount << 0.0;
+        QTest::newRow("bad discount") << false << "x" << "1" << open << msg::kEnterValidDiscount << 0.0;
+        QTest::newRow("bad paid") << false << "0" << "1..2" << open << msg::kEnterValidPaid << 0.0;
+        QTest::newRow("discount above total") << false << "101" << "0" << open << msg::kDiscountAboveDue << 0.0;
+        QTest::newRow("exact") << false << "10" << "90" << confirmed << "" << 90.0;
+        QTest::newRow("counter lowered") << true << "95" << "100" << confirmed << "" << 95.0;
+        QTest::newRow("counter short") << true << "95" << "90" << open << msg::kCounterNoDebt << 0.0;
+    }
+    void settlementForm()
+    {
+        QFETCH(bool, counter);
+        QFETCH(QString, second);
+        QFETCH(QString, paid);
+        QFETCH(QString, message);
+        Shop shop;
+        SettlementForm form(shop.session, counter ? SettlementForm::Mode::FrontCounter : SettlementForm::Mode::Document,
+                            100, {"现金", "会员卡支付"});
+        form.secondAmount = second;
+        form.paidAmount = paid;
+        QTEST(int(form.confirm()), "outcome");
+        QCOMPARE(shop.prompter.messages().value(0), message);
+        if (form.focusField() == SettlementForm::Field::None)
+            QTEST(form.settlement().paid, "booked");
+    }
+
+    void settlementKeys()
+    {
+        Shop shop;
+        SettlementForm form(shop.session, SettlementForm::Mode::FrontCounter, 100, {"现金", "会员卡支付"});
+        QCOMPARE(form.firstCaption(), "原价总额：");
+        form.secondAmount = "95";
+        form.cycleMethod();
+        QCOMPARE(form.paymentMethod, "会员卡支付");
+        QVERIFY(form.paidReadOnly());
+        QCOMPARE(form.paidAmount, "95");
+        form.cycleMethod();
+        QCOMPARE(form.paymentMethod, "现金");
+        QVERIFY(form.paidAmount.isEmpty());
+        form.paidAmount = "100";
+        QCOMPARE(form.changeText(), "应找金额：5元");
+        form.paidAmount = "90";
+        QCOMPARE(form.changeText(), "欠款金额：5元");
+        // Rounding off needs the right to change sale prices.
+        QVERIFY(!form.roundOff());
+        shop.grant("销售时允许修改售价");
+        shop.prompter.answerInput(QString("90"));
+        QVERIFY(form.roundOff());
+        QCOMPARE(form.secondAmount, "90");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentSession)
+#include "tst_documentsession.moc"
