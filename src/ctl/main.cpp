@@ -12,21 +12,28 @@
 #include "core/startup/settingkeys.h"
 #include "core/startup/sharedserver.h"
 #include "core/startup/startup.h"
+#include "documentcommands.h"
+#include "operatorsession.h"
+#include "printcommands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
 using namespace fm;
+using namespace fm::ctl;
 
 QTextStream &Out()
 {
@@ -111,66 +118,6 @@ int ShippedDatabases(const ProgramFolder &, const QStringList &arguments)
     return Report({QStringLiteral("已生成 ") + kShippedFiles.join(QStringLiteral(", "))});
 }
 
-// The operator a command acts as (--user, --password), checked like a login.
-struct Credentials
-{
-    QString user;
-    QString password;
-};
-Credentials &GivenCredentials()
-{
-    static Credentials credentials;
-    return credentials;
-}
-
-// Collects what the core would show in message boxes; questions are answered No and input
-// boxes cancelled, as nobody is there to answer them.
-class CollectingPrompter : public Prompter
-{
-public:
-    void info(const QString &text, const QString &) override { messages.append(text); }
-    bool ask(const QString &text, const QString &) override
-    {
-        messages.append(text);
-        return false;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    void status(const QString &) override {}
-
-    QStringList messages;
-};
-
-int ReportJson(bool ok, const QStringList &messages)
-{
-    const QJsonObject result{{QStringLiteral("ok"), ok},
-                             {QStringLiteral("messages"), QJsonArray::fromStringList(messages)}};
-    Out() << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) << Qt::endl;
-    return ok ? 0 : 1;
-}
-
-// Starts like the program does (shared database through the configured address) and logs
-// the operator in; false with the reason in the prompter's messages.
-bool OpenOperatorSession(Session &session)
-{
-    StartupHooks hooks;
-    hooks.installationFolder = QCoreApplication::applicationDirPath();
-    hooks.connectNetwork = [](Session &shared) {
-        const ServerAccount account = SharedDatabaseAccount(IniFile(shared.folder.settingsFile()));
-        return MainConnectionOpener(shared, account)(shared.settings.serverAddress,
-                                                     PortNumber(shared.settings.serverPort));
-    };
-    if (RunStartup(session, hooks) != StartupOutcome::Ready)
-        return false;
-    const Credentials &given = GivenCredentials();
-    const LoginOutcome login = Login(session, given.user, given.password, false, nullptr);
-    if (!login.ok)
-        session.prompter->info(login.message, login.caption);
-    return login.ok;
-}
-
 // Creates or changes one goods from JSON (a file, or "-" for standard input) through the
 // same save the goods editor uses.
 int GoodsSave(const ProgramFolder &folder, const QStringList &arguments)
@@ -211,6 +158,13 @@ const Command kCommands[] = {
     {"edition", "网络版|单机版  选择共享数据库或本机数据文件", Edition},
     {"shipped-databases", "DIR  生成随程序安装的空数据库（构建时使用）", ShippedDatabases},
     {"goods-save", "FILE|-  以 --user/--password 登录，按 JSON 新建或修改一个商品", GoodsSave},
+    {"post", "FILE|-  以 --user/--password 登录，按 JSON 过账一张单据", PostCommand},
+    {"void", "NUMBER  以 --user/--password 登录，作废已过账的单据", VoidCommand},
+    {"reopen", "NUMBER  以 --user/--password 登录，把已过账的单据转为挂单以便修改", ReopenCommand},
+    {"demo", "以 --user/--password 登录，建立一个示例食品店（商品、往来单位、期初采购与销售）",
+     DemoCommand},
+    {"print-template", "NAME --data JSON --pdf FILE  用报表模板 print/NAME.prt 生成 PDF",
+     PrintTemplateCommand},
 };
 
 QString CommandHelp()
@@ -222,11 +176,26 @@ QString CommandHelp()
     return help;
 }
 
+// Rendering needs fonts and so a GUI application; no display is needed for a PDF, so
+// without a chosen platform it runs offscreen. Other commands keep the plain one.
+std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char *argv[])
+{
+    const bool printing = std::any_of(argv + 1, argv + argc, [](const char *argument) {
+        return qstrcmp(argument, kPrintTemplateCommand) == 0;
+    });
+    if (!printing)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("foodctl"));
     QCoreApplication::setApplicationVersion(FileVersionText(true));
 
@@ -245,6 +214,14 @@ int main(int argc, char *argv[])
                                             QStringLiteral("操作员密码"), QStringLiteral("P"));
     parser.addOption(userOption);
     parser.addOption(passwordOption);
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("print-template 的数据（JSON 文件）"),
+                                        QStringLiteral("JSON"));
+    const QCommandLineOption pdfOption(QStringLiteral("pdf"),
+                                       QStringLiteral("print-template 生成的 PDF 文件"),
+                                       QStringLiteral("FILE"));
+    parser.addOption(dataOption);
+    parser.addOption(pdfOption);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("要执行的命令"));
     parser.process(app);
 
@@ -255,6 +232,7 @@ int main(int argc, char *argv[])
     }
     const QString name = arguments.takeFirst();
     GivenCredentials() = {parser.value(userOption), parser.value(passwordOption)};
+    GivenPrintFiles() = {parser.value(dataOption), parser.value(pdfOption)};
     const QString home =
         parser.isSet(homeOption) ? parser.value(homeOption) : qEnvironmentVariable("FOODMGR_HOME");
     for (const Command &command : kCommands) {

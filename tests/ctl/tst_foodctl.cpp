@@ -43,6 +43,8 @@ private slots:
     void initServerCreatesSharedDatabaseOnce();
     void editionSwitchesMode();
     void initServerNeedsHostAndPort();
+    void printTemplateWritesPdf();
+    void printTemplateRefusesUnknownTemplate();
 };
 
 void TstFoodctl::initPreparesProgramFolderOnce()
@@ -130,6 +132,44 @@ void TstFoodctl::initServerNeedsHostAndPort()
     const Outcome outcome = Foodctl({"--home", home.path(), "init-server", "localhost"});
     QCOMPARE(outcome.exitCode, 1);
     QVERIFY(outcome.errors.contains("HOST:PORT"));
+}
+
+// The factory templates reach a new program folder with init; the working copy is not there
+// yet, so the factory copy prints.
+void TstFoodctl::printTemplateWritesPdf()
+{
+    QTemporaryDir home;
+    QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+    QVERIFY(QFile::exists(QDir(home.path()).filePath("print/bak/销售出库单.prt")));
+    const QString data = QDir(home.path()).filePath("data.json");
+    QFile json(data);
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(R"({"variables": {"单号": "XS-20240506-001", "客户名称": "张三"},
+                   "d1": {"columns": ["名称", "数量"], "rows": [["纯牛奶", 2], ["面包", "1"]]}})");
+    json.close();
+    const QString pdf = QDir(home.path()).filePath("out.pdf");
+    const Outcome outcome = Foodctl(
+        {"--home", home.path(), "print-template", "销售出库单", "--data", data, "--pdf", pdf});
+    QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.errors));
+
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY2(text.waitForFinished(60000) && text.exitCode() == 0, "pdftotext is needed");
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *expected : {"单号：XS-20240506-001", "客户：张三", "纯牛奶", "面包"})
+        QVERIFY2(page.contains(QString::fromUtf8(expected)), qPrintable(page));
+}
+
+void TstFoodctl::printTemplateRefusesUnknownTemplate()
+{
+    QTemporaryDir home;
+    const QString pdf = QDir(home.path()).filePath("out.pdf");
+    const Outcome missing =
+        Foodctl({"--home", home.path(), "print-template", "没有的模板", "--pdf", pdf});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.errors.contains("没有的模板"));
+    QCOMPARE(Foodctl({"--home", home.path(), "print-template", "../x", "--pdf", pdf}).exitCode, 1);
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_GUILESS_MAIN(TstFoodctl)

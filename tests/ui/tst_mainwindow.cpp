@@ -141,6 +141,7 @@ void TstMainWindowUi::missingWindowsAreDisabledWithTheirName()
     QCOMPARE(quick->toolTip(), QStringLiteral("商品销售（尚未提供）"));
     // Help addresses are empty by default.
     QVERIFY(!f.menuItem("在线帮助")->isEnabled());
+    QVERIFY(f.menuItem("打印格式设计")->isEnabled());
     QVERIFY(f.button(msg::kSupport) && !f.button(msg::kSupport)->isEnabled());
 }
 

@@ -21,6 +21,10 @@ public:
     // A modal Yes/No question; true for Yes. Closing the box counts as No.
     virtual bool ask(const QString &text, const QString &caption) = 0;
 
+    // A modal OK/Cancel question; true for OK. Closing the box counts as Cancel. Without a
+    // box of its own a prompter asks it as a Yes/No question.
+    virtual bool confirm(const QString &text, const QString &caption) { return ask(text, caption); }
+
     // A one-line input box; empty optional when the operator cancels.
     virtual std::optional<QString> input(const QString &caption, const QString &prompt,
                                          const QString &initial) = 0;

@@ -25,6 +25,24 @@ QStringList CopyWhenMissing(const QString &from, const QString &to, QString *err
     return {QStringLiteral("复制 %1").arg(QDir::toNativeSeparators(to))};
 }
 
+// The factory report templates of the installation's print/bak/, which the main window
+// later copies to print/ as the working templates. A folder without them is no error: the
+// program then prints from whatever templates the operator designs.
+QStringList CopyFactoryTemplates(const QDir &home, const QDir &installation)
+{
+    const QString folder = QStringLiteral("print/bak");
+    const QDir source(installation.filePath(folder));
+    const QStringList names = source.entryList({QStringLiteral("*.prt")}, QDir::Files);
+    if (names.isEmpty() || !home.mkpath(folder))
+        return {};
+    const QDir target(home.filePath(folder));
+    QStringList actions;
+    QString ignored;
+    for (const QString &name : names)
+        actions += CopyWhenMissing(source.filePath(name), target.filePath(name), &ignored);
+    return actions;
+}
+
 // Creates, fills and closes one shipped database.
 bool WriteDatabase(const QString &path, const std::function<void(db::Connection &)> &fill,
                    QString *error)
@@ -99,6 +117,7 @@ QStringList CopyShippedFiles(const ProgramFolder &folder, const QString &install
         actions += CopyWhenMissing(QDir(installationFolder).filePath(name), home.filePath(name),
                                    error);
     }
+    actions += CopyFactoryTemplates(home, QDir(installationFolder));
     return actions;
 }
 

@@ -30,7 +30,8 @@ inline const QStringList kShippedFiles = {QStringLiteral("data.dll"), QStringLit
 QString ResolveProgramFolder(const QString &homeOption, const QString &executableFolder);
 
 // Copies the shipped files that the program folder lacks from `installationFolder`, creating
-// the folder and its data sub-folder. Never overwrites a file. Returns what it did; `error`
+// the folder and its data sub-folder, and the factory report templates of its print/bak/.
+// Never overwrites a file. Returns what it did; `error`
 // is set when a file could not be copied.
 QStringList CopyShippedFiles(const ProgramFolder &folder, const QString &installationFolder,
                              QString *error);

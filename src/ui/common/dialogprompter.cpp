@@ -43,6 +43,13 @@ bool DialogPrompter::ask(const QString &text, const QString &caption)
            == QMessageBox::Yes;
 }
 
+bool DialogPrompter::confirm(const QString &text, const QString &caption)
+{
+    return ShowMessage(m_parent, QMessageBox::Question, text, caption,
+                       QMessageBox::Ok | QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
 std::optional<QString> DialogPrompter::input(const QString &caption, const QString &prompt,
                                              const QString &initial)
 {

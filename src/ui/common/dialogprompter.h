@@ -20,6 +20,7 @@ public:
 
     void info(const QString &text, const QString &caption) override;
     bool ask(const QString &text, const QString &caption) override;
+    bool confirm(const QString &text, const QString &caption) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &initial) override;
     void status(const QString &text) override;

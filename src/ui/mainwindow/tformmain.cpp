@@ -13,6 +13,7 @@
 #include "ui/masterdata/tform_sp.h"
 #include "ui/masterdata/tform_tmzh.h"
 #include "ui/plugins/pluginmenus.h"
+#include "ui/printing/tform_setprint.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -488,6 +489,7 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::GoodsManagement:
     case Opens::BarcodeRule:
     case Opens::TypedList:
+    case Opens::ReportDesign:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
@@ -531,6 +533,9 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::TypedList:
         OpenTypedListEditor(m_session, this, target.argument);
+        break;
+    case Opens::ReportDesign:
+        OpenReportDesignWindow(m_session, this);
         break;
     default:
         break;

@@ -1,4 +1,7 @@
 #include "core/documents/doctypes.h"
+#include "core/documents/documentprint.h"
+#include "core/documents/entrysettings.h"
+#include "core/printing/spreadsheetwriter.h"
 #include "core/documents/documentsession.h"
 #include "core/documents/messages.h"
 #include "core/documents/settlementform.h"
@@ -184,6 +187,71 @@ private slots:
         QVERIFY(!document->settleAndPost([](SettlementForm &form) { return form.voidDocument(); }));
         QVERIFY(document->lines().isEmpty());
         QCOMPARE(shop.count(shop.print(), "临时数据表"), 0);
+    }
+
+    void printData()
+    {
+        Shop shop;
+        shop.session.company.companyName = "好味食品店";
+        shop.session.user.fullName = "张小三";
+        shop.exec(shop.main(), "update 对象管理 set 结余 = 20, 积分 = 5 where 名称 = '老王'");
+        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称) values ('销售单属性', '送货时间')");
+        auto document = shop.open();
+        document->setCounterpart("老王");
+        QVERIFY(document->takeGoods(document->searchGoods("PG"), 0));
+        QVERIFY(document->addCurrentLine("10", ""));
+        document->setLineText(0, "生产日期", "2026-12-01");
+        document->setLineText(0, "保质期", "10");
+        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称, 内容) values (:k, '送货时间', '上午')",
+                  {{"k", document->header().number + "属性"}});
+        const printing::ReportData data =
+            DocumentReportData(shop.session, document->type(), document->document());
+        QCOMPARE(data.d1.rows.size(), 1);
+        QCOMPARE(data.d1.rows[0][data.d1.columnIndex("金额")], "90");
+        QCOMPARE(data.d1.rows[0][data.d1.columnIndex("截至日期")], "2026-12-11");
+        const auto &v = data.variables;
+        QCOMPARE(v["单据标题"], "好味食品店销售单");
+        QCOMPARE(v["制单人"], "制单人：张小三");
+        QCOMPARE(v["大写金额"], "玖拾元整");
+        QCOMPARE(v["小写金额"], "￥:90.00元");
+        QCOMPARE(v["累欠金额"], "110");
+        QCOMPARE(v["过账结余"], "-70.00");
+        QCOMPARE(v["本次积分"], "90");
+        QCOMPARE(v["合计积分"], "95");
+        QCOMPARE(v["送货时间"], "上午");
+    }
+
+    void importLinesAndDefaultPrice()
+    {
+        Shop shop;
+        const QString path = shop.testDb.folder() + "/lines.xlsx";
+        {
+            printing::SpreadsheetWriter sheet;
+            QVERIFY(sheet.open(path));
+            QVERIFY(sheet.writeHeader({"编码", "名称", "单价", "数量", "单位", "生产日期"}));
+            QVERIFY(sheet.writeRow({"1001", "苹果", 9.5, 3, "斤", "2026-12-01"}));
+            QVERIFY(sheet.writeRow({"", "", 1, 1, "", ""})); // no name: skipped
+            QVERIFY(sheet.writeRow({"0099", "新梨", 4, 2, "", ""}));
+            QVERIFY(sheet.close());
+        }
+        int progress = 0;
+        const auto lines = ImportLinesFromSheet(shop.session, "采购单", path, "主仓库", [&](int) { ++progress; });
+        QVERIFY(lines);
+        QCOMPARE(progress, 3);
+        QCOMPARE(lines->size(), 2);
+        QCOMPARE(lines->at(0).productionDate.date(), QDate(2026, 12, 1));
+        QCOMPARE(lines->at(1).code, "0099");
+        QCOMPARE(lines->at(1).unit, "件");
+        QCOMPARE(shop.scalar(shop.main(), "select 采购价 from 商品基本信息 where 名称 = '新梨'").toDouble(), 4.0);
+        QCOMPARE(shop.count(shop.main(), "商品单位", "商品名称 = '新梨' and 单位名称 = '件'"), 1);
+        QVERIFY(!ImportLinesFromSheet(shop.session, "采购单", path + ".missing", "主仓库"));
+
+        // The default price column is kept in the settings file; single-user stays on the
+        // main unit.
+        QVERIFY(SaveDefaultPriceSetting(shop.session, "批发价", "其他计量单位"));
+        QCOMPARE(shop.session.settings.salesPriceColumn, "批发价");
+        QCOMPARE(shop.session.settings.backOfficeUnitMode, "主计量单位");
+        QVERIFY(!SaveDefaultPriceSetting(shop.session, "成本", "主计量单位"));
     }
 
     void settlementForm_data()

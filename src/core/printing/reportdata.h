@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace fm::printing {
+
+// The rows a report repeats its detail table over; every row holds one text per column, as
+// the caller formatted it (a short row reads as empty cells).
+struct ReportDataSet
+{
+    QStringList columns;
+    QList<QStringList> rows;
+
+    int columnIndex(const QString &name) const { return int(columns.indexOf(name)); }
+};
+
+// What a template is filled with: named variables (`name), the data set "d1" (@column), and
+// the moment printed by `Date and `Time, taken from the caller's clock.
+struct ReportData
+{
+    QHash<QString, QString> variables;
+    ReportDataSet d1;
+    QDateTime printTime;
+};
+
+} // namespace fm::printing

@@ -1,0 +1,50 @@
+#include "operatorsession.h"
+
+#include "core/common/inifile.h"
+#include "core/startup/login.h"
+#include "core/startup/networkconnect.h"
+#include "core/startup/sharedserver.h"
+#include "core/startup/startup.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+
+namespace fm::ctl {
+
+Credentials &GivenCredentials()
+{
+    static Credentials credentials;
+    return credentials;
+}
+
+int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra)
+{
+    QJsonObject result = extra;
+    result.insert(QStringLiteral("ok"), ok);
+    result.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages));
+    QTextStream(stdout) << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact))
+                        << Qt::endl;
+    return ok ? 0 : 1;
+}
+
+bool OpenOperatorSession(Session &session)
+{
+    StartupHooks hooks;
+    hooks.installationFolder = QCoreApplication::applicationDirPath();
+    hooks.connectNetwork = [](Session &shared) {
+        const ServerAccount account = SharedDatabaseAccount(IniFile(shared.folder.settingsFile()));
+        return MainConnectionOpener(shared, account)(shared.settings.serverAddress,
+                                                     PortNumber(shared.settings.serverPort));
+    };
+    if (RunStartup(session, hooks) != StartupOutcome::Ready)
+        return false;
+    const Credentials &given = GivenCredentials();
+    const LoginOutcome login = Login(session, given.user, given.password, false, nullptr);
+    if (!login.ok)
+        session.prompter->info(login.message, login.caption);
+    return login.ok;
+}
+
+} // namespace fm::ctl

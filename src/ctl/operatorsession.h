@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/common/prompter.h"
+#include "core/startup/session.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace fm::ctl {
+
+// The operator a command acts as (--user, --password), checked like a login.
+struct Credentials
+{
+    QString user;
+    QString password;
+};
+Credentials &GivenCredentials();
+
+// Collects what the core would show in message boxes. Questions get the scripted answer
+// (No unless the command itself is the operator's confirmation); input boxes are
+// cancelled, as nobody is there to answer them.
+class CollectingPrompter : public Prompter
+{
+public:
+    explicit CollectingPrompter(bool answer = false)
+        : m_answer(answer)
+    {}
+
+    void info(const QString &text, const QString &) override { messages.append(text); }
+    bool ask(const QString &text, const QString &) override
+    {
+        messages.append(text);
+        return m_answer;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    void status(const QString &) override {}
+
+    QStringList messages;
+
+private:
+    bool m_answer;
+};
+
+// Prints {"ok":..., "messages":[...]} plus `extra` members on one line; the exit code.
+int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra = {});
+
+// Starts like the program does (shared database through the configured address) and logs
+// the operator in; false with the reason in the prompter's messages.
+bool OpenOperatorSession(Session &session);
+
+} // namespace fm::ctl

@@ -1,0 +1,82 @@
+// Posting, voiding and reopening documents from scripts, and the sample shop.
+
+#include "core/db/connection.h"
+#include "core/db/runner.h"
+#include "foodctlprocess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fm;
+using test::Foodctl;
+
+namespace {
+
+QJsonObject Json(const test::FoodctlRun &run)
+{
+    return QJsonDocument::fromJson(run.output.toUtf8()).object();
+}
+
+} // namespace
+
+class TstFoodctlDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void postVoidReopenAndDemo()
+    {
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QStringList as{"--home", home.path(), "--user", "管理员", "--password", "888888"};
+
+        const test::FoodctlRun demo = Foodctl(as + QStringList{"demo"});
+        QVERIFY2(demo.exitCode == 0, qPrintable(demo.output + demo.errors));
+
+        const QByteArray sale = R"({"type": "销售单", "number": "XS-T1",
+            "header": {"对象": "阳光幼儿园食堂", "仓库": "主仓库"},
+            "lines": [{"名称": "可乐", "规格": "500ml", "数量": 2, "单位": "箱", "单价": 72}],
+            "settlement": {"paid": 100, "method": "现金"}})";
+        const test::FoodctlRun posted = Foodctl(as + QStringList{"post", "-"}, sale);
+        QCOMPARE(posted.exitCode, 0);
+        QCOMPARE(Json(posted).value("number").toString(), "XS-T1");
+
+        // The same number again is refused with the system's text.
+        const test::FoodctlRun again = Foodctl(as + QStringList{"post", "-"}, sale);
+        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(Json(again).value("messages").toArray().first().toString(),
+                 "重复单据，操作取消！系统流水帐里已经存在一个单据号是 XS-T1 的单据");
+
+        QString error;
+        {
+            auto data = db::Connection::OpenSqlite("check", QDir(home.path()).filePath("data/data.sdb"), &error);
+            QVERIFY(data);
+            db::SqlRun stock = db::RunSql(*data, "select sum(库存数量) from 商品库 where 名称 = '可乐'");
+            QVERIFY(stock.next());
+            QCOMPARE(stock.query()->value(0).toDouble(), 24.0 * 5 - 48);
+        }
+        QCOMPARE(Foodctl(as + QStringList{"reopen", "XS-T1"}).exitCode, 0);
+        QCOMPARE(Foodctl(as + QStringList{"void", "XS-T1"}).exitCode, 1); // now held, not posted
+        const test::FoodctlRun badType = Foodctl(as + QStringList{"post", "-"}, R"({"type": "借条"})");
+        QCOMPARE(badType.exitCode, 1);
+        {
+            auto data = db::Connection::OpenSqlite("check2", QDir(home.path()).filePath("data/data.sdb"), &error);
+            db::SqlRun held = db::RunSql(*data, "select count(*) from 临时数据表 where 单号 = 'XS-T1'");
+            QVERIFY(held.next());
+            QCOMPARE(held.query()->value(0).toInt(), 1);
+            db::SqlRun headers = db::RunSql(*data, "select count(*) from 出入库集");
+            QVERIFY(headers.next());
+            QCOMPARE(headers.query()->value(0).toInt(), 4); // the demo's four documents
+        }
+        // A wrong password posts nothing.
+        QCOMPARE(Foodctl({"--home", home.path(), "--user", "管理员", "--password", "x", "post", "-"}, sale)
+                     .exitCode,
+                 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFoodctlDocuments)
+#include "tst_foodctl_documents.moc"
