@@ -3,6 +3,7 @@
 #include "core/db/runner.h"
 #include "core/db/schema.h"
 #include "core/startup/edition.h"
+#include "foodctlprocess.h"
 #include "testpgserver.h"
 
 #include <QDir>
@@ -12,26 +13,8 @@
 #include <QTest>
 
 using namespace fm;
-
-namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-Outcome Foodctl(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QDir(QCoreApplication::applicationDirPath()).filePath("foodctl"), arguments);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
+using test::Foodctl;
+using Outcome = test::FoodctlRun;
 
 class TstFoodctl : public QObject
 {
