@@ -183,25 +183,23 @@ QStringList SeedDemoShop(Session &session, bool *ok)
     }
     step(saved == int(std::size(kGoods)), QStringLiteral("%1 种商品").arg(saved));
 
+    struct DemoCounterpart
+    {
+        const char *kind, *name, *contact, *telephone, *address;
+    };
+    constexpr DemoCounterpart kCounterparts[] = {
+        {"供应商", "丰收粮油批发部", "刘经理", "13800000001", "城东粮油市场 12 号"},
+        {"供应商", "鲜达食品配送", "陈先生", "13800000002", "物流园 B 区 3 号"},
+        {"顾客", "阳光幼儿园食堂", "王老师", "13900000001", "育才路 8 号"},
+        {"顾客", "好再来饭店", "赵老板", "13900000002", "解放街 66 号"},
+        {"顾客", "零售散客", "", "", ""},
+    };
     bool people = true;
-    people = AddCounterpart(session, QStringLiteral("供应商"), QStringLiteral("丰收粮油批发部"),
-                            QStringLiteral("刘经理"), QStringLiteral("13800000001"),
-                            QStringLiteral("城东粮油市场 12 号"))
-             && people;
-    people = AddCounterpart(session, QStringLiteral("供应商"), QStringLiteral("鲜达食品配送"),
-                            QStringLiteral("陈先生"), QStringLiteral("13800000002"),
-                            QStringLiteral("物流园 B 区 3 号"))
-             && people;
-    people = AddCounterpart(session, QStringLiteral("顾客"), QStringLiteral("阳光幼儿园食堂"),
-                            QStringLiteral("王老师"), QStringLiteral("13900000001"),
-                            QStringLiteral("育才路 8 号"))
-             && people;
-    people = AddCounterpart(session, QStringLiteral("顾客"), QStringLiteral("好再来饭店"),
-                            QStringLiteral("赵老板"), QStringLiteral("13900000002"),
-                            QStringLiteral("解放街 66 号"))
-             && people;
-    people = AddCounterpart(session, QStringLiteral("顾客"), QStringLiteral("零售散客"), {}, {}, {})
-             && people;
+    for (const DemoCounterpart &c : kCounterparts)
+        people = AddCounterpart(session, QString::fromUtf8(c.kind), QString::fromUtf8(c.name),
+                                QString::fromUtf8(c.contact), QString::fromUtf8(c.telephone),
+                                QString::fromUtf8(c.address))
+                 && people;
     step(people, QStringLiteral("供应商与顾客"));
 
     // Opening stock: one purchase per supplier, the frozen goods into the cold store.
