@@ -7,10 +7,12 @@
 #include "recordingprompter.h"
 #include "sessionfixture.h"
 #include "testdb.h"
+#include "ui/documents/documententrywindow.h"
 #include "ui/mainwindow/tform_syxd.h"
 #include "ui/mainwindow/tformmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,15 @@ namespace msg = fm::mainwindow::messages;
 
 namespace {
 
+QList<ui::DocumentEntryWindow *> EntryWindows()
+{
+    QList<ui::DocumentEntryWindow *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<ui::DocumentEntryWindow *>(widget); window && window->isVisible())
+            windows.append(window);
+    return windows;
+}
+
 const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 0));
 
 struct Fixture : test::SessionFixture
@@ -39,6 +50,8 @@ struct Fixture : test::SessionFixture
         session.user.userName = QStringLiteral("张三");
         session.user.rolePermissions = permissions;
         session.company.companyName = companyName;
+        session.connections.print = testDb.open(db::Dialect::Sqlite, QStringLiteral("print"));
+        db::EnsureTables(*session.connections.print, db::Database::Print);
     }
 
     void show(bool tillStart = false)
@@ -133,12 +146,19 @@ void TstMainWindowUi::missingWindowsAreDisabledWithTheirName()
 {
     Fixture f("%%%全部权限%");
     f.show();
+    QAction *statistics = f.menuItem("商品销售统计");
+    QVERIFY(statistics && !statistics->isEnabled());
+    QCOMPARE(statistics->toolTip(), QStringLiteral("商品销售统计（尚未提供）"));
+    // The document types open their entry window, one per type.
     QAction *sales = f.menuItem("商品销售");
-    QVERIFY(sales && !sales->isEnabled());
-    QCOMPARE(sales->toolTip(), QStringLiteral("商品销售（尚未提供）"));
+    QVERIFY(sales && sales->isEnabled());
+    sales->trigger();
+    sales->trigger();
+    QCOMPARE(EntryWindows().size(), 1);
+    QCOMPARE(EntryWindows().first()->windowTitle(), QStringLiteral("单据录入"));
+    EntryWindows().first()->close();
     QToolButton *quick = f.button("商品销售");
-    QVERIFY(quick && !quick->isEnabled());
-    QCOMPARE(quick->toolTip(), QStringLiteral("商品销售（尚未提供）"));
+    QVERIFY(quick && quick->isEnabled());
     // Help addresses are empty by default.
     QVERIFY(!f.menuItem("在线帮助")->isEnabled());
     QVERIFY(f.menuItem("打印格式设计")->isEnabled());

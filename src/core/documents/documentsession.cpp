@@ -730,6 +730,12 @@ void DocumentSession::deleteLine(int row)
     emit changed();
 }
 
+void DocumentSession::addLines(const QList<DocumentLine> &lines)
+{
+    m_lines += lines;
+    emit changed();
+}
+
 double DocumentSession::totalQuantity() const
 {
     double total = 0;

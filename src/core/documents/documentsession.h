@@ -127,6 +127,8 @@ public:
     // the column has none.
     QStringList cellChoices(int row, const QString &column) const;
     void deleteLine(int row);
+    // Appends lines read elsewhere (a spreadsheet import).
+    void addLines(const QList<DocumentLine> &lines);
     double totalQuantity() const;
     double totalAmount() const;
     QString footerText() const;

@@ -124,6 +124,20 @@ inline const QString kCloseWithOpenDocument = QStringLiteral("你有单据未处
 inline const QString kCreateGoodsQuestion =
     QStringLiteral("商品基本信息里没有找到与此相关的商品,是否现在就建立此商品基本信息？");
 
+inline const QString kDefaultPriceSetting = QStringLiteral("默认售价设置");
+inline const QString kDefaultPriceColumn = QStringLiteral("默认售价");
+inline const QString kBackOfficeUnit = QStringLiteral("后台计量单位");
+inline const QString kImportLines = QStringLiteral("数据导入");
+inline QString ImportingRow(int row)
+{
+    return QStringLiteral("正在导入 ") + QString::number(row);
+}
+inline QString Imported(int count)
+{
+    return QStringLiteral("共导入 ") + QString::number(count) + QStringLiteral("条数据!");
+}
+inline const QString kOperationDone = QStringLiteral("操作完毕");
+
 // The settlement dialog.
 inline const QString kSettlementCaption = QStringLiteral("过帐");
 inline const QString &kChooseCaption = fm::messages::kChooseCaption;

@@ -31,10 +31,12 @@ QPushButton *AddButton(QHBoxLayout *bar, QWidget *parent, const QString &text, c
 
 } // namespace
 
-TForm_DB_QuDang::TForm_DB_QuDang(Session &session, const QString &type, QWidget *parent)
+TForm_DB_QuDang::TForm_DB_QuDang(Session &session, const QString &type, QWidget *parent,
+                                 bool ownOnly)
     : QDialog(parent)
     , m_session(session)
     , m_type(type)
+    , m_ownOnly(ownOnly)
 {
     setWindowTitle(msg::kRetrieveCaption);
     GridEnvironment environment;
@@ -85,16 +87,17 @@ TForm_DB_QuDang::TForm_DB_QuDang(Session &session, const QString &type, QWidget 
     reload();
 }
 
-QString TForm_DB_QuDang::Choose(Session &session, const QString &type, QWidget *parent)
+QString TForm_DB_QuDang::Choose(Session &session, const QString &type, QWidget *parent,
+                                bool ownOnly)
 {
-    TForm_DB_QuDang window(session, type, parent);
+    TForm_DB_QuDang window(session, type, parent, ownOnly);
     window.exec();
     return window.chosenNumber();
 }
 
 void TForm_DB_QuDang::reload()
 {
-    const std::optional<db::RowSet> rows = HeldDocumentList(m_session, m_type);
+    const std::optional<db::RowSet> rows = HeldDocumentList(m_session, m_type, m_ownOnly);
     if (!rows)
         m_session.prompter->info(msg::kDataEmptyOrClosed, msg::kHint);
     m_all = rows.value_or(db::RowSet{});

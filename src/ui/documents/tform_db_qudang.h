@@ -23,14 +23,18 @@ class TForm_DB_QuDang : public QDialog
     Q_OBJECT
 
 public:
-    TForm_DB_QuDang(Session &session, const QString &type, QWidget *parent = nullptr);
+    // With `ownOnly` the operator's own held documents are listed even with the right to
+    // see others'.
+    TForm_DB_QuDang(Session &session, const QString &type, QWidget *parent = nullptr,
+                    bool ownOnly = false);
 
     // The number chosen; empty when the window was closed without a choice.
     QString chosenNumber() const { return m_chosen; }
     DataGrid *grid() const { return m_grid; }
 
     // Opens the window modally over `parent` and returns the chosen number.
-    static QString Choose(Session &session, const QString &type, QWidget *parent);
+    static QString Choose(Session &session, const QString &type, QWidget *parent,
+                          bool ownOnly = false);
 
 public slots:
     void choose();
@@ -45,6 +49,7 @@ private:
 
     Session &m_session;
     QString m_type;
+    bool m_ownOnly = false;
     DataGrid *m_grid = nullptr;
     QGroupBox *m_statusBox = nullptr;
     QButtonGroup *m_status = nullptr;

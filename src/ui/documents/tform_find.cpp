@@ -158,6 +158,13 @@ void TForm_find::setSource(const ChooserSource &source)
     reload(0);
 }
 
+void TForm_find::setRows(const db::RowSet &rows)
+{
+    m_source = ChooserSource{};
+    m_loaded = rows;
+    showRows(m_loaded);
+}
+
 void TForm_find::setListMode(ListTable table, const QString &type)
 {
     m_listMode = true;

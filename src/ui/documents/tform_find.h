@@ -34,6 +34,8 @@ public:
     void loadLayout(const QString &key, const QList<GridColumn> &design);
     // Reads the rows; a statement that fails shows an empty list.
     void setSource(const ChooserSource &source);
+    // Shows rows the opener has read itself; there is no statement to read again.
+    void setRows(const db::RowSet &rows);
     // Shows the list toolbar and the list type; the window then chooses nothing.
     void setListMode(ListTable table, const QString &type);
     // The attribute editor's use: list mode without "选择 Enter" and "关闭 Esc".

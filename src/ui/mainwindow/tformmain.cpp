@@ -9,6 +9,8 @@
 #include "tform_syxd.h"
 #include "tquanxianshezhi1.h"
 #include "ui/comms/tform_duanxun.h"
+#include "ui/documents/documententry.h"
+#include "ui/documents/documententrywindow.h"
 #include "ui/documents/tform_find.h"
 #include "ui/masterdata/tform_sp.h"
 #include "ui/masterdata/tform_tmzh.h"
@@ -56,6 +58,7 @@ const QString kSelectedModuleStyle =
 constexpr int kClockMs = 1000;
 constexpr int kAllocationMs = 30000;
 constexpr int kBlinkMs = 500;
+constexpr int kRetrieveDelayMs = 500;
 
 QString Tooltip(const QString &function, bool available)
 {
@@ -470,13 +473,20 @@ void TFormMain::noticeClicked()
 {
     stopBlink();
     if (HasPermission(m_session.user, kSalesPermission))
-        run(kSalesEntry);
+        openHeldSales();
 }
 
 void TFormMain::showAllocationDetails()
 {
     if (RequirePermission(m_session, kSalesPermission))
-        run(kSalesEntry);
+        openHeldSales();
+}
+
+// The sales document entry with its held-document list, once the window has settled.
+void TFormMain::openHeldSales()
+{
+    if (DocumentEntryWindow *window = OpenDocumentEntry(m_session, this, kSalesEntry.argument))
+        QTimer::singleShot(kRetrieveDelayMs, window, &DocumentEntryWindow::retrieveDocument);
 }
 
 bool TFormMain::isAvailable(const MenuTarget &target) const
@@ -490,6 +500,7 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::BarcodeRule:
     case Opens::TypedList:
     case Opens::ReportDesign:
+    case Opens::DocumentEntry:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
@@ -536,6 +547,9 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::ReportDesign:
         OpenReportDesignWindow(m_session, this);
+        break;
+    case Opens::DocumentEntry:
+        OpenDocumentEntry(m_session, this, target.argument);
         break;
     default:
         break;

@@ -80,6 +80,7 @@ private:
     void openWebAddress(const QString &key);
     void noticeClicked();
     void showAllocationDetails();
+    void openHeldSales();
     void stopBlink();
 
     Session &m_session;
