@@ -182,6 +182,23 @@ private slots:
         QCOMPARE(document->lines().size(), 1);
         QCOMPARE(shop.count(shop.print(), "临时数据表", "表类 = '当前销售单'"), 1);
 
+        // Printing after posting happens for a posted document only.
+        shop.session.settings.printOnPosting = true;
+        QList<WorkingDocument> printed;
+        document->printAfterPosting = [&](const WorkingDocument &posted) { printed.append(posted); };
+        shop.prompter.answerAsk(true);
+        QVERIFY(!document->settleAndPost(Pay("0")));
+        QVERIFY(printed.isEmpty());
+        document->setLineText(0, "数量", "2");
+        const QString number = document->header().number;
+        QVERIFY(document->settleAndPost(Pay("18")));
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed[0].header.number, number);
+        QCOMPARE(printed[0].lines.size(), 1);
+        document->setCounterpart("老王");
+        QVERIFY(document->takeGoods(document->searchGoods("PG"), 0));
+        QVERIFY(document->addCurrentLine("1", ""));
+
         // Voided in the dialog: the working copy goes, a new document starts.
         shop.prompter.answerAsk(true);
         QVERIFY(!document->settleAndPost([](SettlementForm &form) { return form.voidDocument(); }));
