@@ -1,4 +1,5 @@
 #include "../core/documents/postingfixture.h"
+#include "core/db/upgrade.h"
 #include "core/documents/doctypes.h"
 #include "core/documents/messages.h"
 #include "core/documents/settlementform.h"
@@ -268,6 +269,26 @@ private slots:
         QCOMPARE(shop.posted("数量", "出入库表").toDouble(), 4.0);
         QCOMPARE(shop.stock("苹果"), 6.0);
         QVERIFY(window.document().lines().isEmpty());
+    }
+
+    // The line grid follows the layout stored for the type: a column hidden there stays
+    // hidden, and an alias is its title.
+    void lineGridFollowsStoredLayout()
+    {
+        Shop shop;
+        shop.session.connections.settings = shop.testDb.open(db::Dialect::Sqlite, "settings");
+        db::EnsureTables(*shop.session.connections.settings, db::Database::Settings);
+        {
+            TForm_DanJu first(shop.session, *FindDocumentType("采购单"));
+        }
+        // The design was stored at the first opening; hide 编码2 and rename 名称.
+        db::Connection &settings = *shop.session.connections.settings;
+        QVERIFY(db::RunSql(settings, "update 字段设置 set 显示 = false where 类型 = '采购单' and 字段 = '编码2'").ok());
+        QVERIFY(db::RunSql(settings, "update 字段设置 set 别名 = '品名' where 类型 = '采购单' and 字段 = '名称'").ok());
+        TForm_DanJu window(shop.session, *FindDocumentType("采购单"));
+        LineGrid *grid = window.lineGrid();
+        QVERIFY(grid->isColumnHidden(grid->columnOf("编码2")));
+        QCOMPARE(grid->model()->headerData(grid->columnOf("名称"), Qt::Horizontal).toString(), "品名");
     }
 
     void oneWindowPerWorkingCopy()

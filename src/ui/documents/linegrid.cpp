@@ -1,7 +1,15 @@
 #include "linegrid.h"
 
+#include "core/common/columnsettings.h"
+#include "core/common/gridlayout.h"
+#include "core/common/messages.h"
 #include "core/documents/documentsession.h"
 #include "core/documents/messages.h"
+#include "core/mainwindow/permissions.h"
+#include "core/startup/session.h"
+#include "ui/common/tform_ziduan.h"
+
+#include <QAction>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -19,10 +27,11 @@ public:
         , m_session(session)
     {}
 
-    void setColumns(QStringList columns)
+    void setColumns(QStringList columns, QStringList titles)
     {
         beginResetModel();
         m_columns = std::move(columns);
+        m_titles = std::move(titles);
         endResetModel();
     }
     const QStringList &columns() const { return m_columns; }
@@ -80,6 +89,8 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
+        if (const QString title = m_titles.value(section); !title.isEmpty())
+            return title;
         const bool production = m_session.type().counterpartKind == QStringLiteral("部门");
         return msg::LineColumnCaption(m_columns.value(section), production);
     }
@@ -87,6 +98,7 @@ public:
 private:
     DocumentSession &m_session;
     QStringList m_columns;
+    QStringList m_titles;
     bool m_writing = false;
 };
 
@@ -181,13 +193,72 @@ QList<LineGridColumn> LineGrid::AllColumns()
 void LineGrid::setLineColumns(const QList<LineGridColumn> &columns)
 {
     QStringList names;
-    for (const LineGridColumn &column : columns)
+    QStringList titles;
+    for (const LineGridColumn &column : columns) {
         names << column.name;
-    m_model->setColumns(names);
+        titles << column.title;
+    }
+    m_model->setColumns(names, titles);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
         setColumnHidden(i, !columns[i].shown);
     }
+}
+
+namespace {
+
+GridEnvironment LayoutEnvironment(Session &session)
+{
+    GridEnvironment environment;
+    environment.settings = session.connections.settings.get();
+    environment.userName = session.user.userName;
+    environment.context.hiddenFields = HiddenFieldList(session.connections.MainConnection());
+    environment.context.canSeeCost = HasPermission(session.user, QStringLiteral("显示成本价"));
+    return environment;
+}
+
+} // namespace
+
+void LineGrid::loadLayout(const QString &key, const QList<LineGridColumn> &design)
+{
+    m_layoutKey = key;
+    m_design = design;
+    const GridEnvironment environment = LayoutEnvironment(m_session.session());
+    if (!environment.settings) {
+        setLineColumns(design);
+        return;
+    }
+    const bool production = m_session.type().counterpartKind == QStringLiteral("部门");
+    QList<GridColumnDef> definitions;
+    for (const LineGridColumn &column : design)
+        AddColumnDef(definitions, column.name, msg::LineColumnCaption(column.name, production),
+                     column.shown, QString::number(column.width));
+    LoadGridSettings(*environment.settings, key, definitions, environment.context);
+    // Only the line columns can be shown; a stored field of another grid is passed over.
+    QList<LineGridColumn> columns;
+    for (const GridColumnDef &definition : definitions)
+        if (DocumentSession::LineColumns().contains(definition.field))
+            columns.append({definition.field, ColumnDefWidth(definition), definition.visible,
+                            definition.title});
+    setLineColumns(columns);
+    if (actions().isEmpty()) {
+        auto *settings = new QAction(fm::messages::kFieldSettingsCaption, this);
+        settings->setObjectName(QStringLiteral("fieldSettings"));
+        connect(settings, &QAction::triggered, this, &LineGrid::openFieldSettings);
+        addAction(settings);
+        setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+}
+
+void LineGrid::openFieldSettings()
+{
+    const GridEnvironment environment = LayoutEnvironment(m_session.session());
+    if (!environment.settings || m_layoutKey.isEmpty())
+        return;
+    TForm_ziduan window(environment, m_layoutKey, *m_session.session().prompter, this);
+    window.exec();
+    if (window.outcome() != TForm_ziduan::Outcome::Cancelled)
+        loadLayout(m_layoutKey, m_design);
 }
 
 int LineGrid::currentLine() const

@@ -8,6 +8,8 @@ namespace fm {
 class DocumentSession;
 }
 
+class QAction;
+
 namespace fm::ui {
 
 class LineTableModel;
@@ -19,6 +21,7 @@ struct LineGridColumn
     QString name;
     int width = 60;
     bool shown = true;
+    QString title = {}; // empty: the column's own caption
 };
 
 // The line grid of the entry windows over the lines of a DocumentSession. Cells are edited
@@ -33,6 +36,12 @@ public:
     LineGrid(DocumentSession &session, QWidget *parent = nullptr);
 
     void setLineColumns(const QList<LineGridColumn> &columns);
+    // Shows the layout stored under `key` (column order, titles, widths, hidden columns)
+    // over `design`, storing the design when nothing is stored yet, and offers "字段设置"
+    // in the grid's context menu to change it.
+    void loadLayout(const QString &key, const QList<LineGridColumn> &design);
+    // The column settings window of the layout; the grid follows a save at once.
+    void openFieldSettings();
     // Every line column at a width that suits its content.
     static QList<LineGridColumn> AllColumns();
 
@@ -47,6 +56,8 @@ private:
 
     DocumentSession &m_session;
     LineTableModel *m_model = nullptr;
+    QString m_layoutKey;
+    QList<LineGridColumn> m_design;
 };
 
 } // namespace fm::ui

@@ -5,6 +5,7 @@
 #include "core/documents/messages.h"
 #include "core/printing/messages.h"
 #include "core/startup/session.h"
+#include "linegrid.h"
 #include "tform_qtsx.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ TForm_DanJu::TForm_DanJu(Session &session, const DocumentType &type, QWidget *pa
                           GoodsEntryRow::Style::InlineList, parent)
 {
     setWindowTitle(msg::kEntryWindowCaption);
+    lineGrid()->loadLayout(type.name, LineGrid::AllColumns());
     addCommands();
     addPopupCommands();
     arrange(buildHeader());
@@ -183,6 +185,7 @@ void TForm_DanJu::addPopupCommands()
     add(msg::CreateNew(workingType()), "newDocument", &TForm_DanJu::newDocument);
     add(msg::kMoreAttributes, "moreAttributes", &TForm_DanJu::moreAttributes);
     add(msg::kEnterGoodsName, "enterGoods", &TForm_DanJu::focusGoods);
+    add(fm::messages::kFieldSettingsCaption, "fieldSettings", &TForm_DanJu::fieldSettings);
     add(msg::kDefaultPriceSetting, "defaultPrice", &TForm_DanJu::defaultPriceSetting);
     add(msg::kImportLines, "importLines", &TForm_DanJu::importLines);
 }
@@ -255,6 +258,11 @@ void TForm_DanJu::moreAttributes()
     TForm_qtsx window(document().session(), type + QStringLiteral("属性"),
                       document().header().number + QStringLiteral("属性"), false, this);
     window.exec();
+}
+
+void TForm_DanJu::fieldSettings()
+{
+    lineGrid()->openFieldSettings();
 }
 
 void TForm_DanJu::importLines()

@@ -23,6 +23,7 @@ public slots:
     void archive();
     void moreAttributes();
     void importLines();
+    void fieldSettings();
     void defaultPriceSetting();
 
 protected:

@@ -51,7 +51,7 @@ TForm_DB_InPut::TForm_DB_InPut(Session &session, const DocumentType &type, QWidg
                           GoodsEntryRow::Style::Chooser, parent)
 {
     setWindowTitle(msg::kSalesEntryCaption);
-    lineGrid()->setLineColumns(SalesEntryColumns());
+    lineGrid()->loadLayout(type.name, SalesEntryColumns());
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     connect(entryRow(), &GoodsEntryRow::statusText, m_status, &QLabel::setText);
