@@ -543,8 +543,11 @@ bool DocumentSession::addCurrentLine(const QString &quantityText, const QString 
         line.price = ParseNumber(priceText).value_or(line.price);
     if (m_type.isOutbound()) {
         const StockCheck check = CheckTotalStock(m_session, line.name, line.unit, line.quantity);
-        if (!check.enough && !prompter.ask(check.question, msg::kStockShortCaption))
+        if (!check.enough && !prompter.ask(check.question, msg::kStockShortCaption)) {
+            m_current.reset(); // back to the goods field
+            emit changed();
             return false;
+        }
     }
     m_lines.append(line);
     m_current.reset();

@@ -113,7 +113,8 @@ public:
     void chooseUnit(const QString &unit);
     bool priceEditable() const; // a sale's price needs 销售时允许修改售价
     // Enter in the price box: checks the goods, the quantity and (outbound) the stock, asks
-    // when short, and appends the line. False when nothing was added.
+    // when short, and appends the line. False when nothing was added; after a No to the
+    // stock question the goods is dropped, so entry starts again at the goods field.
     bool addCurrentLine(const QString &quantityText, const QString &priceText);
 
     // Lines.

@@ -340,6 +340,15 @@ bool GoodsEntryRow::listKey(QKeyEvent *event)
 bool GoodsEntryRow::quantityKey(QKeyEvent *event)
 {
     if (IsEnter(event)) {
+        bool number = false;
+        m_quantity->text().toDouble(&number);
+        if (!number) {
+            // "1.2.3" passes the key filter but is no quantity.
+            m_session.session().prompter->info(msg::kEnterValidQuantity,
+                                               fm::messages::kSystemPromptCaption);
+            m_quantity->selectAll();
+            return true;
+        }
         m_price->setFocus();
         m_price->lineEdit()->selectAll();
         return true;

@@ -124,6 +124,8 @@ private slots:
         shop.prompter.answerAsk(false);
         QVERIFY(!document->addCurrentLine("11", ""));
         QCOMPARE(shop.prompter.entries().last().caption, "库存不足");
+        QVERIFY(!document->current());
+        QVERIFY(document->takeGoods(document->searchGoods("衬衫"), 0));
         QVERIFY(document->addCurrentLine("2", "50")); // the typed price is refused for a sale
         QCOMPARE(document->lines()[0].price, 99.0 * 0.9);
 
