@@ -173,4 +173,9 @@ QString TrimZeros(const QString &numberText)
     return trimmed;
 }
 
+QString QuantityText(double value, const QString &quantityFormat)
+{
+    return TrimZeros(FormatNumber(value, quantityFormat));
+}
+
 } // namespace fm

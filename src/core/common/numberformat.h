@@ -18,6 +18,10 @@ QString FormatNumber(double value, QStringView pattern);
 // returned unchanged.
 QString TrimZeros(const QString &numberText);
 
+// A quantity or amount as the lists show it: the decimal-format setting (小数点格式),
+// then TrimZeros ("12.50" -> "12.5").
+QString QuantityText(double value, const QString &quantityFormat);
+
 // The decimal digits of |value| rounded half away from zero to `places` decimals, as
 // integer part and fraction part (fraction exactly `places` digits long).
 struct RoundedDecimal

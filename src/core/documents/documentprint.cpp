@@ -23,7 +23,7 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
 {
     const DocumentHeader &header = document.header;
     const auto number = [&](double value) {
-        return TrimZeros(FormatNumber(value, session.settings.quantityFormat));
+        return QuantityText(value, session.settings.quantityFormat);
     };
     printing::ReportData data;
     data.printTime = session.ServerNow();

@@ -47,7 +47,7 @@ constexpr CaptionRow kCaptions[] = {
 
 QString Number(const Session &session, double value)
 {
-    return TrimZeros(FormatNumber(value, session.settings.quantityFormat));
+    return QuantityText(value, session.settings.quantityFormat);
 }
 
 std::optional<double> ParseNumber(const QString &text)

@@ -79,7 +79,7 @@ void Status(Session &session, const QString &text)
 
 QString Quantity(const Session &session, double value)
 {
-    return TrimZeros(FormatNumber(value, session.settings.quantityFormat));
+    return QuantityText(value, session.settings.quantityFormat);
 }
 
 QString DateText(const QDateTime &date)

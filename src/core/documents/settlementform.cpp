@@ -36,7 +36,7 @@ SettlementForm::SettlementForm(Session &session, Mode mode, double firstAmountVa
 {
     if (m_methods.isEmpty())
         m_methods = {QStringLiteral("刷卡"), QStringLiteral("银行汇款"), QStringLiteral("现金")};
-    firstAmount = TrimZeros(FormatNumber(firstAmountValue, session.settings.quantityFormat));
+    firstAmount = QuantityText(firstAmountValue, session.settings.quantityFormat);
     secondAmount = QStringLiteral("0");
     paymentMethod = m_methods.first();
     invoiceKind = QStringLiteral("不开票");
@@ -91,7 +91,7 @@ bool SettlementForm::roundOff()
     const std::optional<double> value = answer ? Amount(*answer) : std::nullopt;
     if (!value)
         return false;
-    secondAmount = TrimZeros(FormatNumber(*value, m_session.settings.quantityFormat));
+    secondAmount = QuantityText(*value, m_session.settings.quantityFormat);
     if (paidReadOnly())
         paidAmount = secondAmount;
     return true;

@@ -86,7 +86,7 @@ QString BaseUnit(db::Connection &main, const QString &goods, bool *ok)
 // The quantity text as the quantity format rounds it, read back as a number.
 double RoundedQuantity(const Session &session, double value)
 {
-    return TrimZeros(FormatNumber(value, session.settings.quantityFormat)).toDouble();
+    return QuantityText(value, session.settings.quantityFormat).toDouble();
 }
 
 } // namespace

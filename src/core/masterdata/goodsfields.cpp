@@ -64,9 +64,4 @@ double FactorOrOne(const QString &text)
     return ok ? value : 1;
 }
 
-QString QuantityText(double value, const QString &quantityFormat)
-{
-    return TrimZeros(FormatNumber(value, quantityFormat));
-}
-
 } // namespace fm

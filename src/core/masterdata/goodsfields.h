@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/numberformat.h"
+
 #include <QString>
 
 // Conversions between what the goods editor shows and what 商品基本信息 stores.
@@ -31,7 +33,5 @@ double NumberOrZero(const QString &text);
 // A strategy factor: 1 when the text is not a number.
 double FactorOrOne(const QString &text);
 
-// A price or quantity shown in the editor: the quantity format, trailing zeros removed.
-QString QuantityText(double value, const QString &quantityFormat);
 
 } // namespace fm

@@ -1,7 +1,10 @@
 #include "datagrid.h"
 
+#include "core/common/columnsettings.h"
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
+#include "core/mainwindow/permissions.h"
+#include "core/startup/session.h"
 #include "gridtablemodel.h"
 #include "tform_ziduan.h"
 
@@ -13,6 +16,16 @@
 #include <algorithm>
 
 namespace fm::ui {
+
+GridEnvironment SessionGridEnvironment(Session &session)
+{
+    GridEnvironment environment;
+    environment.settings = session.connections.settings.get();
+    environment.userName = session.user.userName;
+    environment.context.hiddenFields = HiddenFieldList(session.connections.MainConnection());
+    environment.context.canSeeCost = HasPermission(session.user, QStringLiteral("显示成本价"));
+    return environment;
+}
 
 namespace {
 

@@ -11,11 +11,16 @@ class QMenu;
 
 namespace fm {
 class Prompter;
+struct Session;
 }
 
 namespace fm::ui {
 
 class GridTableModel;
+
+// What the grids of a run read their layouts with: the settings database, the operator,
+// the hidden-field list and whether costs may be shown.
+GridEnvironment SessionGridEnvironment(Session &session);
 
 // The shared list grid: rows of a RowSet under a column layout (stored per grid key in the
 // settings database), a first "序号" column of row numbers, sorting by a click on a column

@@ -58,9 +58,7 @@ GoodsEntryRow::GoodsEntryRow(DocumentSession &session, Style style, const QStrin
     , m_style(style)
 {
     Session &shop = session.session();
-    GridEnvironment environment;
-    environment.settings = shop.connections.settings.get();
-    environment.userName = shop.user.userName;
+    const GridEnvironment environment = SessionGridEnvironment(shop);
     m_list = new DataGrid(environment, *shop.prompter, this);
     m_list->setObjectName(QStringLiteral("searchList"));
     m_list->setNumberPattern(shop.settings.quantityFormat);

@@ -1,12 +1,11 @@
 #include "linegrid.h"
 
-#include "core/common/columnsettings.h"
 #include "core/common/gridlayout.h"
 #include "core/common/messages.h"
 #include "core/documents/documentsession.h"
 #include "core/documents/messages.h"
-#include "core/mainwindow/permissions.h"
 #include "core/startup/session.h"
+#include "ui/common/datagrid.h"
 #include "ui/common/tform_ziduan.h"
 
 #include <QAction>
@@ -205,25 +204,11 @@ void LineGrid::setLineColumns(const QList<LineGridColumn> &columns)
     }
 }
 
-namespace {
-
-GridEnvironment LayoutEnvironment(Session &session)
-{
-    GridEnvironment environment;
-    environment.settings = session.connections.settings.get();
-    environment.userName = session.user.userName;
-    environment.context.hiddenFields = HiddenFieldList(session.connections.MainConnection());
-    environment.context.canSeeCost = HasPermission(session.user, QStringLiteral("显示成本价"));
-    return environment;
-}
-
-} // namespace
-
 void LineGrid::loadLayout(const QString &key, const QList<LineGridColumn> &design)
 {
     m_layoutKey = key;
     m_design = design;
-    const GridEnvironment environment = LayoutEnvironment(m_session.session());
+    const GridEnvironment environment = SessionGridEnvironment(m_session.session());
     if (!environment.settings) {
         setLineColumns(design);
         return;
@@ -252,7 +237,7 @@ void LineGrid::loadLayout(const QString &key, const QList<LineGridColumn> &desig
 
 void LineGrid::openFieldSettings()
 {
-    const GridEnvironment environment = LayoutEnvironment(m_session.session());
+    const GridEnvironment environment = SessionGridEnvironment(m_session.session());
     if (!environment.settings || m_layoutKey.isEmpty())
         return;
     TForm_ziduan window(environment, m_layoutKey, *m_session.session().prompter, this);

@@ -39,9 +39,7 @@ TForm_DB_QuDang::TForm_DB_QuDang(Session &session, const QString &type, QWidget 
     , m_ownOnly(ownOnly)
 {
     setWindowTitle(msg::kRetrieveCaption);
-    GridEnvironment environment;
-    environment.settings = session.connections.settings.get();
-    environment.userName = session.user.userName;
+    const GridEnvironment environment = SessionGridEnvironment(session);
     m_grid = new DataGrid(environment, *session.prompter, this);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setNumberPattern(session.settings.quantityFormat);
