@@ -725,6 +725,29 @@ QStringList DocumentSession::cellChoices(int row, const QString &column) const
     return Column(main, sql, {{"g", goods}});
 }
 
+void DocumentSession::fillLineFromGoods(int row, const db::RowSet &rows, int index)
+{
+    if (row < 0 || row >= m_lines.size() || index < 0 || index >= rows.rows.size())
+        return;
+    const auto value = [&](const char *column) { return rows.value(index, QString::fromUtf8(column)); };
+    DocumentLine &line = m_lines[row];
+    line.name = value("名称").toString();
+    line.code = value("编码").toString();
+    line.code2 = value("条形码").toString();
+    line.category = value("类型").toString();
+    line.unit = value("单位").toString();
+    line.specification = value("规格").toString();
+    line.shelfLife = value("保质期").toString();
+    line.warehouse = m_header.warehouse;
+    line.takesDiscount = value("参与折扣").isNull() || value("参与折扣").toBool();
+    line.earnsPoints = value("参与积分").isNull() || value("参与积分").toBool();
+    line.listPrice = value("销售价").toDouble();
+    line.price = m_type.counterpartKind == QStringLiteral("供应商")
+                     ? value("采购价").toDouble()
+                     : line.listPrice * (line.takesDiscount ? m_customer.discountFactor : 1);
+    emit changed();
+}
+
 void DocumentSession::deleteLine(int row)
 {
     if (row < 0 || row >= m_lines.size())

@@ -127,6 +127,11 @@ public:
     // The drop-down of a cell (units, warehouses, the goods' stock attributes); empty when
     // the column has none.
     QStringList cellChoices(int row, const QString &column) const;
+    // A goods typed into a line's name cell and found by the search: the line takes its
+    // name, code, category, unit, specification, prices (the sale price with the member
+    // discount, the purchase price from suppliers), shelf life and flags, in the header's
+    // warehouse. The quantity stays.
+    void fillLineFromGoods(int row, const db::RowSet &rows, int index);
     void deleteLine(int row);
     // Appends lines read elsewhere (a spreadsheet import).
     void addLines(const QList<DocumentLine> &lines);

@@ -7,10 +7,12 @@
 #include "core/startup/session.h"
 #include "ui/common/datagrid.h"
 #include "ui/common/tform_ziduan.h"
+#include "tform_spinfo.h"
 
 #include <QAction>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -117,8 +119,15 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
-        const QStringList choices =
-            m_session.cellChoices(index.row(), m_model.columns().value(index.column()));
+        const QString column = m_model.columns().value(index.column());
+        if (column == QStringLiteral("生产日期") || column == QStringLiteral("有效日期")) {
+            auto *date = new QDateEdit(parent);
+            date->setObjectName(QStringLiteral("cellDate"));
+            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            date->setCalendarPopup(true);
+            return date;
+        }
+        const QStringList choices = m_session.cellChoices(index.row(), column);
         if (choices.isEmpty())
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *box = new QComboBox(parent);
@@ -130,7 +139,11 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (auto *box = qobject_cast<QComboBox *>(editor))
+        if (auto *date = qobject_cast<QDateEdit *>(editor)) {
+            const QDate day = QDate::fromString(index.data(Qt::EditRole).toString(),
+                                                QStringLiteral("yyyy-MM-dd"));
+            date->setDate(day.isValid() ? day : m_session.session().ServerNow().date());
+        } else if (auto *box = qobject_cast<QComboBox *>(editor))
             box->setCurrentText(index.data(Qt::EditRole).toString());
         else
             QStyledItemDelegate::setEditorData(editor, index);
@@ -139,10 +152,25 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
-        if (auto *box = qobject_cast<QComboBox *>(editor))
+        const QString nameBefore = m_session.lineText(index.row(), QStringLiteral("名称"));
+        if (auto *date = qobject_cast<QDateEdit *>(editor))
+            model->setData(index, date->date().toString(QStringLiteral("yyyy-MM-dd")), Qt::EditRole);
+        else if (auto *box = qobject_cast<QComboBox *>(editor))
             model->setData(index, box->currentText(), Qt::EditRole);
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+        // In the sales entry window a name typed into a line is looked up like the goods
+        // field, once the editor is gone.
+        if (m_model.columns().value(index.column()) == QStringLiteral("名称")
+            && m_session.flavor() == DocumentSession::Flavor::SalesEntry) {
+            auto *grid = static_cast<LineGrid *>(parent());
+            const int row = index.row();
+            const QString text = m_session.lineText(row, QStringLiteral("名称"));
+            if (text == nameBefore)
+                return;
+            QMetaObject::invokeMethod(
+                grid, [grid, row, text] { grid->lookUpGoods(row, text); }, Qt::QueuedConnection);
+        }
     }
 
 private:
@@ -244,6 +272,24 @@ void LineGrid::openFieldSettings()
     window.exec();
     if (window.outcome() != TForm_ziduan::Outcome::Cancelled)
         loadLayout(m_layoutKey, m_design);
+}
+
+void LineGrid::lookUpGoods(int row, const QString &text)
+{
+    if (text.trimmed().isEmpty() || row >= m_session.lines().size())
+        return;
+    const db::RowSet rows = m_session.searchGoods(text);
+    if (rows.rows.size() == 1) {
+        m_session.fillLineFromGoods(row, rows, 0);
+        return;
+    }
+    if (rows.rows.isEmpty())
+        return; // a goods typed freely; posting creates it
+    TForm_SPinfo chooser(
+        m_session.session(), rows, [this](const QString &again) { return m_session.searchGoods(again); },
+        window());
+    if (chooser.exec() == QDialog::Accepted && chooser.chosenRow() >= 0)
+        m_session.fillLineFromGoods(row, chooser.rows(), chooser.chosenRow());
 }
 
 int LineGrid::currentLine() const

@@ -45,6 +45,10 @@ public:
     // Every line column at a width that suits its content.
     static QList<LineGridColumn> AllColumns();
 
+    // Looks a name typed into line `row` up like the goods field: one match fills the line,
+    // several are offered in the goods chooser, none keeps the typed name.
+    void lookUpGoods(int row, const QString &text);
+
     // The line of the current cell; -1 when there is none.
     int currentLine() const;
     bool isEditing() const { return state() == EditingState; }

@@ -15,6 +15,8 @@ namespace msg = fm::documents::messages;
 
 namespace {
 
+using Fixture = test::PostingFixture;
+
 // A shop with one customer of a member type worth 0.9 and two goods in stock.
 struct Shop : test::PostingFixture
 {
@@ -87,6 +89,23 @@ private slots:
         // Someone unknown is noted, and would be registered at posting.
         document->setCounterpart("新客户");
         QCOMPARE(document->counterpartNote(), msg::CounterpartUnknown("顾客", "新客户"));
+    }
+
+    void lineFilledFromGoods()
+    {
+        Shop shop;
+        DocumentSession document(shop.session, *FindDocumentType("销售单"), DocumentSession::Flavor::SalesEntry);
+        QVERIFY(document.header().number.startsWith("XS-2612130900"));
+        document.setCounterpart("老王");
+        document.addLines({Fixture::Line("pg", 3, 0, "")});
+        document.fillLineFromGoods(0, document.searchGoods("pg"), 0);
+        const DocumentLine &line = document.lines()[0];
+        QCOMPARE(line.name, "苹果");
+        QCOMPARE(line.unit, "斤");
+        QCOMPARE(line.price, 9.0); // 10 with the member's 0.9
+        QCOMPARE(line.quantity, 3.0);
+        QCOMPARE(line.warehouse, document.header().warehouse);
+        QCOMPARE(document.footerText(), " 数量：3    金额：27 元");
     }
 
     void garmentBarcodeAndQuickEntry()
