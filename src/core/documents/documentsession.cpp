@@ -367,11 +367,8 @@ bool DocumentSession::takeGoods(const db::RowSet &rows, int row)
     line.code2 = value(QStringLiteral("条形码")).toString();
     line.name = value(QStringLiteral("名称")).toString();
     line.category = value(QStringLiteral("类型")).toString();
-    line.unit = value(prefix + QStringLiteral("单位")).toString();
-    if (prefix.isEmpty())
-        line.unit = value(QStringLiteral("单位")).toString();
-    else
-        line.unit = value(QStringLiteral("小单位")).toString();
+    // The small-unit columns carry the unit itself as 小单位.
+    line.unit = value(prefix.isEmpty() ? QStringLiteral("单位") : QStringLiteral("小单位")).toString();
     const QString rowWarehouse = value(QStringLiteral("仓库")).toString();
     line.warehouse = settings.searchSelectsWarehouse && !rowWarehouse.isEmpty() ? rowWarehouse
                                                                                 : m_header.warehouse;

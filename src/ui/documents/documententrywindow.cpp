@@ -283,11 +283,12 @@ void DocumentEntryWindow::chooseCounterpart()
     const std::optional<QVariantMap> row =
         chooseRow(m_document->counterpartChooserCaption(), m_document->counterpartChoices());
     if (row) {
-        m_document->setCounterpart(row->value(kName).toString());
+        // Telephone and address first: choosing the counterpart redraws the header.
         if (row->contains(QStringLiteral("电话")))
             m_document->setTelephone(row->value(QStringLiteral("电话")).toString());
         if (row->contains(QStringLiteral("地址")))
             m_document->setAddress(row->value(QStringLiteral("地址")).toString());
+        m_document->setCounterpart(row->value(kName).toString());
     }
     m_entry->focusGoods();
 }
