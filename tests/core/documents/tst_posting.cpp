@@ -308,6 +308,8 @@ private slots:
                               : std::optional<Settlement>(Paid(0))), qPrintable(shop.prompter.messages().join("|")));
         QVERIFY(qAbs(shop.cost("可乐") - [] { QFETCH(double, cost); return cost; }()) < 1e-9);
         QTEST(shop.stock("可乐"), "stock");
+        if (type == "成品入库单") // audited: the department is registered
+            QCOMPARE(shop.count(shop.main(), "对象管理", "对象类型 = '部门' and 名称 = '王五'"), 1);
         if (type == "采购单" && unit == "箱")
             QCOMPARE(shop.scalar(shop.main(), "select 采购价 from 商品基本信息 where 名称 = '可乐'").toDouble(), 5.0);
     }
