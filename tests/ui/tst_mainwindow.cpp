@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,7 @@ private slots:
     void homeFiguresOnlyWithBusinessStatistics_data();
     void homeFiguresOnlyWithBusinessStatistics();
     void newUnallocatedDraftStartsTheBlink();
+    void allocationDetailsOpenHeldSales();
     void closeAsksOnlyInNetworkMode_data();
     void closeAsksOnlyInNetworkMode();
     void wizardOnShowWithoutCompanyName_data();
@@ -306,4 +308,29 @@ void TstMainWindowUi::wizardOnShowWithoutCompanyName()
 }
 
 QTEST_MAIN(TstMainWindowUi)
+// "查看详情" opens the sales document entry and, once it has settled, its held-document list.
+void TstMainWindowUi::allocationDetailsOpenHeldSales()
+{
+    Fixture f("%商品销售%");
+    f.show();
+    QPushButton *details = nullptr;
+    for (QPushButton *button : f.window->findChildren<QPushButton *>())
+        if (button->text() == msg::kAllocationDetails)
+            details = button;
+    QVERIFY(details);
+    QString chooser;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&chooser] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            chooser = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    watch.start(20);
+    QTest::mouseClick(details, Qt::LeftButton);
+    QCOMPARE(EntryWindows().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(chooser, QStringLiteral("取单"), 5000);
+    EntryWindows().first()->close();
+}
+
 #include "tst_mainwindow.moc"
