@@ -246,9 +246,9 @@ void GoodsEntryRow::showCurrent()
     m_unit->setCurrentText(current->line.unit);
     m_price->clear();
     m_price->addItems(current->priceChoices);
-    m_price->setCurrentText(TrimZeros(FormatNumber(current->line.price, pattern)));
+    m_price->setCurrentText(QuantityText(current->line.price, pattern));
     m_price->lineEdit()->setReadOnly(!m_session.priceEditable());
-    m_listPrice->setText(TrimZeros(FormatNumber(current->line.listPrice, pattern)));
+    m_listPrice->setText(QuantityText(current->line.listPrice, pattern));
 }
 
 // The document window prefills a whole number above 0 as the code, anything else as the

@@ -35,7 +35,7 @@ const QStringList &ShownColumns()
 QString CellText(const QVariant &value, const QString &pattern)
 {
     if (value.typeId() == QMetaType::Double)
-        return TrimZeros(FormatNumber(value.toDouble(), pattern));
+        return QuantityText(value.toDouble(), pattern);
     return value.toString();
 }
 
