@@ -264,9 +264,7 @@ void GoodsEntryRow::offerNewGoods(const QString &text)
     bool number = false;
     const qlonglong value = text.toLongLong(&number);
     const bool asCode = m_style == Style::InlineList && number && value > 0;
-    if (auto *field =
-            editor.findChild<QLineEdit *>(asCode ? QStringLiteral("code") : QStringLiteral("name")))
-        field->setText(text);
+    editor.presetNew(asCode ? text : QString(), asCode ? QString() : text);
     editor.exec();
     if (!editor.isSaved()) {
         focusGoods();

@@ -374,6 +374,12 @@ void TForm_SP::startNew(const QString &categoryName, int categoryValue, const QS
     m_costRow->hide();
 }
 
+void TForm_SP::presetNew(const QString &code, const QString &name)
+{
+    m_code->setText(code);
+    m_name->setText(name);
+}
+
 bool TForm_SP::loadGoods(const QString &name)
 {
     db::Connection &main = m_session.connections.MainConnection();

@@ -37,6 +37,8 @@ public:
     // New goods with the opener's category preset (2 = none) and caption.
     void startNew(const QString &categoryName = {}, int categoryValue = 2,
                   const QString &caption = {});
+    // Types a code or a name into a new goods, as an opener that searched for it has it.
+    void presetNew(const QString &code, const QString &name);
     // Modify mode for the stored goods; false when no goods has that name.
     bool loadGoods(const QString &name);
 
