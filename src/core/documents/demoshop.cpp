@@ -134,6 +134,14 @@ QStringList SeedDemoShop(Session &session, bool *ok)
         *ok = *ok && result;
     };
 
+    step(db::RunSql(main,
+                    QStringLiteral("update 系统设置 set 公司名称 = :n, 公司电话 = :t, 公司地址 = :a"),
+                    {{"n", QStringLiteral("好味食品店")},
+                     {"t", QStringLiteral("010-62345678")},
+                     {"a", QStringLiteral("幸福路 1 号")}})
+             .ok(),
+         QStringLiteral("公司信息"));
+
     bool listed = true;
     for (const char *warehouse : {"主仓库", "冷库"})
         listed = AddListEntry(main, QStringLiteral("仓库"), QString::fromUtf8(warehouse)) && listed;
