@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace fm {
 
@@ -21,6 +24,14 @@ QString TrimZeros(const QString &numberText);
 // A quantity or amount as the lists show it: the decimal-format setting (小数点格式),
 // then TrimZeros ("12.50" -> "12.5").
 QString QuantityText(double value, const QString &quantityFormat);
+
+// A number typed or stored as text (blanks around it allowed); nothing when the text is
+// not one.
+std::optional<double> NumberFromText(const QString &text);
+
+// Whether a database or cell value holds a number (integers and floating point), so it is
+// shown, sorted and exported as one.
+bool IsNumericValue(const QVariant &value);
 
 // The decimal digits of |value| rounded half away from zero to `places` decimals, as
 // integer part and fraction part (fraction exactly `places` digits long).

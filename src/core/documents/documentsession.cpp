@@ -50,13 +50,6 @@ QString Number(const Session &session, double value)
     return QuantityText(value, session.settings.quantityFormat);
 }
 
-std::optional<double> ParseNumber(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
 QString DateText(const QDateTime &date)
 {
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
@@ -218,7 +211,7 @@ void DocumentSession::loadCustomer()
                                                   "and 名称 = :n"),
                                    {{"n", memberType}});
     if (factor.next())
-        m_customer.discountFactor = ParseNumber(factor.value(QStringLiteral("内容")).toString()).value_or(1);
+        m_customer.discountFactor = NumberFromText(factor.value(QStringLiteral("内容")).toString()).value_or(1);
 }
 
 QString DocumentSession::counterpartChooserCaption() const
@@ -529,7 +522,7 @@ bool DocumentSession::addCurrentLine(const QString &quantityText, const QString 
         prompter.info(msg::kEnterValidGoods, msg::kInvalidGoodsCaption);
         return false;
     }
-    const std::optional<double> quantity = ParseNumber(quantityText);
+    const std::optional<double> quantity = NumberFromText(quantityText);
     if (!quantity) {
         prompter.info(msg::kEnterValidQuantity, fm::messages::kSystemPromptCaption);
         return false;
@@ -537,7 +530,7 @@ bool DocumentSession::addCurrentLine(const QString &quantityText, const QString 
     DocumentLine line = m_current->line;
     line.quantity = *quantity;
     if (priceEditable() || !isSale())
-        line.price = ParseNumber(priceText).value_or(line.price);
+        line.price = NumberFromText(priceText).value_or(line.price);
     if (m_type.isOutbound()) {
         const StockCheck check = CheckTotalStock(m_session, line.name, line.unit, line.quantity);
         if (!check.enough && !prompter.ask(check.question, msg::kStockShortCaption)) {
@@ -625,7 +618,7 @@ bool DocumentSession::setLineText(int row, const QString &column, const QString 
     DocumentLine &line = m_lines[row];
     const QString text = rawText.trimmed();
     const auto number = [&](double &target) {
-        const std::optional<double> value = ParseNumber(text);
+        const std::optional<double> value = NumberFromText(text);
         if (value)
             target = *value;
         return value.has_value();
@@ -669,7 +662,7 @@ bool DocumentSession::setLineText(int row, const QString &column, const QString 
         }
         line.unit = unit;
     } else if (column == QStringLiteral("保质期")) {
-        line.shelfLife = ParseNumber(text) ? text : QString();
+        line.shelfLife = NumberFromText(text) ? text : QString();
     } else {
         static const QHash<QString, QString DocumentLine::*> texts{
             {QStringLiteral("编码"), &DocumentLine::code},

@@ -14,13 +14,6 @@ namespace {
 
 const QString kMemberCard = QStringLiteral("会员卡支付");
 
-std::optional<double> Amount(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
 QString Money(double value)
 {
     return FormatNumber(value, u"0.00元");
@@ -88,7 +81,7 @@ bool SettlementForm::roundOff()
     }
     const std::optional<QString> answer = m_session.prompter->input(
         msg::kRoundOffCaption, msg::kRoundOffPrompt, secondAmount);
-    const std::optional<double> value = answer ? Amount(*answer) : std::nullopt;
+    const std::optional<double> value = answer ? NumberFromText(*answer) : std::nullopt;
     if (!value)
         return false;
     secondAmount = QuantityText(*value, m_session.settings.quantityFormat);
@@ -99,8 +92,8 @@ bool SettlementForm::roundOff()
 
 QString SettlementForm::changeText() const
 {
-    const double paid = Amount(paidAmount).value_or(0);
-    const double due = Amount(secondAmount).value_or(0);
+    const double paid = NumberFromText(paidAmount).value_or(0);
+    const double due = NumberFromText(secondAmount).value_or(0);
     const auto text = [](double value) { return TrimZeros(FormatNumber(value, u"0.00")); };
     if (paid > due)
         return QStringLiteral("应找金额：") + text(paid - due) + QStringLiteral("元");
@@ -118,19 +111,19 @@ SettlementForm::Outcome SettlementForm::confirm()
         m_focus = Field::Paid;
         return Outcome::Open;
     }
-    const std::optional<double> second = Amount(secondAmount);
+    const std::optional<double> second = NumberFromText(secondAmount);
     if (!second) {
         prompter.info(msg::kEnterValidDiscount, msg::kHint);
         m_focus = Field::Second;
         return Outcome::Open;
     }
-    const std::optional<double> paidValue = Amount(paidAmount);
+    const std::optional<double> paidValue = NumberFromText(paidAmount);
     if (!paidValue) {
         prompter.info(msg::kEnterValidPaid, msg::kHint);
         m_focus = Field::Paid;
         return Outcome::Open;
     }
-    const double first = Amount(firstAmount).value_or(0);
+    const double first = NumberFromText(firstAmount).value_or(0);
     double paid = *paidValue;
     if (m_mode == Mode::Document) {
         if (*second > first) {

@@ -1,5 +1,7 @@
 #include "core/printing/spreadsheetwriter.h"
 
+#include "core/common/numberformat.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -14,21 +16,6 @@ namespace {
 QString lxwText(lxw_error error)
 {
     return QString::fromUtf8(lxw_strerror(error));
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -101,7 +88,7 @@ bool SpreadsheetWriter::writeCell(int column, const QVariant &value)
         return true;
     } else if (value.typeId() == QMetaType::Bool) {
         error = worksheet_write_boolean(m_sheet, row, col, value.toBool(), nullptr);
-    } else if (isNumber(value) && std::isfinite(value.toDouble())) {
+    } else if (IsNumericValue(value) && std::isfinite(value.toDouble())) {
         lxw_format *format = m_wholeNumberColumns.contains(column) ? m_wholeNumber : nullptr;
         error = worksheet_write_number(m_sheet, row, col, value.toDouble(), format);
     } else {

@@ -13,21 +13,6 @@ namespace fm::ui {
 
 namespace {
 
-bool IsNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsFraction(const QVariant &value)
 {
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
@@ -44,8 +29,8 @@ int CompareValues(const QVariant &a, const QVariant &b, const QCollator &collato
 {
     if (IsEmptyValue(a) || IsEmptyValue(b))
         return int(!IsEmptyValue(a)) - int(!IsEmptyValue(b));
-    bool aNumber = IsNumber(a);
-    bool bNumber = IsNumber(b);
+    bool aNumber = IsNumericValue(a);
+    bool bNumber = IsNumericValue(b);
     double x = 0;
     double y = 0;
     if (aNumber && bNumber) {
@@ -170,7 +155,7 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole) {
         if (IsRowNumberColumn(m_columns[column]))
             return int(Qt::AlignCenter);
-        if (IsNumber(cell(index.row(), m_sourceColumn[column])))
+        if (IsNumericValue(cell(index.row(), m_sourceColumn[column])))
             return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};

@@ -336,9 +336,7 @@ bool GoodsEntryRow::listKey(QKeyEvent *event)
 bool GoodsEntryRow::quantityKey(QKeyEvent *event)
 {
     if (IsEnter(event)) {
-        bool number = false;
-        m_quantity->text().toDouble(&number);
-        if (!number) {
+        if (!NumberFromText(m_quantity->text())) {
             // "1.2.3" passes the key filter but is no quantity.
             m_session.session().prompter->info(msg::kEnterValidQuantity,
                                                fm::messages::kSystemPromptCaption);
