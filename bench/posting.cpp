@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
         Settlement settlement;
         settlement.due = settlement.paid = 3.5 * lines;
         settlement.paymentMethod = QStringLiteral("现金");
-        if (PostWorkingDocument(session, sale, document, number.sequence, &settlement))
+        if (PostWorkingDocument(session, sale, document, number.sequence, &settlement).ok())
             ++posted;
         else
             QTextStream(stderr) << "refused: " << prompter.last << '\n';

@@ -14,6 +14,7 @@
 #include "core/startup/startup.h"
 #include "documentcommands.h"
 #include "operatorsession.h"
+#include "password.h"
 #include "printcommands.h"
 
 #include <QCommandLineParser>
@@ -210,9 +211,16 @@ int main(int argc, char *argv[])
     parser.addOption(homeOption);
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("操作员"),
                                         QStringLiteral("U"));
-    const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("操作员密码"), QStringLiteral("P"));
+    const QCommandLineOption passwordFileOption(
+        QStringLiteral("password-file"), QStringLiteral("操作员密码所在的文件（读取第一行）"),
+        QStringLiteral("FILE"));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("password"),
+        QStringLiteral("操作员密码（本机其他用户可在进程列表里看到，请优先用 --password-file 或环境变量 "
+                       "FOODMGR_PASSWORD；都没有时在终端上询问）"),
+        QStringLiteral("P"));
     parser.addOption(userOption);
+    parser.addOption(passwordFileOption);
     parser.addOption(passwordOption);
     const QCommandLineOption dataOption(QStringLiteral("data"),
                                         QStringLiteral("print-template 的数据（JSON 文件）"),
@@ -231,7 +239,16 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString name = arguments.takeFirst();
-    GivenCredentials() = {parser.value(userOption), parser.value(passwordOption)};
+    if (parser.isSet(userOption)) {
+        QString error;
+        const std::optional<QString> password = OperatorPassword(
+            {parser.value(passwordFileOption),
+             parser.isSet(passwordOption) ? std::optional(parser.value(passwordOption)) : std::nullopt},
+            &error);
+        if (!password)
+            return Fail(error);
+        GivenCredentials() = {parser.value(userOption), *password};
+    }
     GivenPrintFiles() = {parser.value(dataOption), parser.value(pdfOption)};
     const QString home =
         parser.isSet(homeOption) ? parser.value(homeOption) : qEnvironmentVariable("FOODMGR_HOME");

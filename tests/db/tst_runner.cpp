@@ -1,6 +1,7 @@
 #include "core/db/lostserver.h"
 #include "core/db/messages.h"
 #include "core/db/runner.h"
+#include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "recordingprompter.h"
 #include "testdb.h"
@@ -153,6 +154,9 @@ void TstRunner::failedTransactionLeavesNothing()
     QVERIFY(RunSql(*main, "create table 出入库集 (单据号 text unique)"));
     QVERIFY(RunSql(*member, "create table 积分 (名称 text, 积分 double precision)"));
     QVERIFY(RunSql(*member, "insert into 积分 values ('会员', 0)"));
+    // Where a commit keeps the member changes until both sides are through.
+    QVERIFY(RunSql(*main, CreateTableStatement(*FindTable(Database::Business, "会员待办"), dialect)));
+    QVERIFY(RunSql(*member, CreateTableStatement(*FindTable(Database::Business, "会员已办"), dialect)));
     QVERIFY(RunSql(*main, "insert into 出入库集 values ('XS-1')"));
     {
         Transaction transaction(*main, member.get());

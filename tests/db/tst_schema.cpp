@@ -607,7 +607,7 @@ void TestSchema::keyAddedToFilledTable()
 
     QSqlQuery index(db.database());
     QVERIFY(index.prepare(IndexExistsQuery(dialect)));
-    index.addBindValue(u"ix_商品基本信息_名称"_s);
+    index.addBindValue(u"ux_商品基本信息_名称"_s);
     QVERIFY(index.exec() && index.next());
 }
 

@@ -182,7 +182,8 @@ std::optional<double> NumberFromText(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    // "inf" and "nan" read as numbers, but no amount or quantity is one.
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 bool IsNumericValue(const QVariant &value)

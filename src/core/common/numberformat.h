@@ -26,7 +26,7 @@ QString TrimZeros(const QString &numberText);
 QString QuantityText(double value, const QString &quantityFormat);
 
 // A number typed or stored as text (blanks around it allowed); nothing when the text is
-// not one.
+// not one, or is infinite or not a number ("inf", "nan").
 std::optional<double> NumberFromText(const QString &text);
 
 // Whether a database or cell value holds a number (integers and floating point), so it is

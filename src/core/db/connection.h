@@ -3,12 +3,16 @@
 #include "dialect.h"
 
 #include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantMap>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace fm::db {
@@ -23,6 +27,50 @@ struct ServerAddress
     QString user;
     QString password;
 };
+
+// What kind of fault made a statement fail, for the message the operator sees. Read from
+// the engine's error code, never from a guess at the statement.
+enum class Failure {
+    None,
+    Duplicate,  // a unique index refused the row
+    DiskFull,   // no space left for the file or the server
+    ReadOnly,   // the file, its folder or the database cannot be written
+    Busy,       // another program held the lock longer than the busy timeout
+    Damaged,    // the file is not a database, or its pages are malformed
+    TooLong,    // a text longer than its column (PostgreSQL)
+    Conflict,   // deadlock or serialization failure: worth running again
+    LostServer, // the shared server or the link to it is gone
+    Other,
+};
+
+struct FailureInfo
+{
+    Failure kind = Failure::None;
+    QString text; // the engine's own text
+};
+
+// Statements a write transaction ran on a member database that lives apart from the main
+// one, recorded so they can be applied again when the member side fails to commit after
+// the main side did (see Transaction).
+class StatementJournal
+{
+public:
+    struct Entry
+    {
+        QString sql;
+        QVariantMap params;
+    };
+    void record(const QString &sql, const QVariantMap &params) { m_entries.append({sql, params}); }
+    qsizetype size() const { return m_entries.size(); }
+    void truncate(qsizetype size) { m_entries.resize(std::min(size, m_entries.size())); }
+    const QList<Entry> &entries() const { return m_entries; }
+
+private:
+    QList<Entry> m_entries;
+};
+
+// The kind of a failure the driver reported, with the engine's text.
+FailureInfo ClassifyFailure(const QSqlError &error, Dialect dialect);
 
 // Called once when a statement on the shared database fails and the server turns out to be
 // gone. It is expected to end the program; RunSql reports the statement as failed if it
@@ -39,10 +87,14 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // SQLite file in WAL mode with full sync and a busy timeout; the file is created when
-    // missing. Null with a reason in `error` when it cannot be opened.
+    // SQLite file in WAL mode with a busy timeout; the file is created when missing.
+    // `synchronous` is "full" for business data; a scratch file may take "normal", which in
+    // WAL mode stays consistent after a crash and only loses the last commits. Null with a
+    // reason in `error` (and the kind in `failure`) when it cannot be opened or is not a
+    // database.
     static std::unique_ptr<Connection> OpenSqlite(const QString &name, const QString &path,
-                                                  QString *error);
+                                                  QString *error, Failure *failure = nullptr,
+                                                  const QString &synchronous = QStringLiteral("full"));
     static std::unique_ptr<Connection> OpenPostgres(const QString &name,
                                                     const ServerAddress &address, QString *error);
 
@@ -57,12 +109,30 @@ public:
 
     // A prepared query for the statement text that no one else is using right now.
     std::shared_ptr<QSqlQuery> preparedQuery(const QString &sql, QString *error);
+    // The statement rewritten for this connection's dialect; each text is rewritten once.
+    const QString &adapted(const QString &sql);
+
+    // The last statement that failed on this connection since clearFailure().
+    const FailureInfo &lastFailure() const { return m_lastFailure; }
+    void setFailure(FailureInfo failure) { m_lastFailure = std::move(failure); }
+    void clearFailure() { m_lastFailure = {}; }
+
+    // Statements (and transaction commands) sent so far: one round trip each on a server.
+    qint64 roundTrips() const { return m_roundTrips; }
+    void countRoundTrip() { ++m_roundTrips; }
+
+    // The journal of the open transaction when it records this connection's writes.
+    StatementJournal *journal() const { return m_journal; }
 
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // The engine ended the open transaction on its own (SQLite does on a full disk): what
+    // follows would no longer be part of it, so statements are refused until it is closed.
+    bool transactionLost() const { return m_transactionLost; }
     int nextSavepointNumber() { return ++m_savepointCounter; }
 
 private:
     friend class Transaction;
+    friend bool RunIgnoringFailure(Connection &, const std::function<bool()> &);
     Connection(QString name, Dialect dialect, QString location);
 
     QString m_name;
@@ -70,7 +140,12 @@ private:
     QString m_location;
     LostServerHandler m_lostServer;
     QHash<QString, QList<std::shared_ptr<QSqlQuery>>> m_prepared;
+    QHash<QString, QString> m_adapted;
+    FailureInfo m_lastFailure;
+    qint64 m_roundTrips = 0;
+    StatementJournal *m_journal = nullptr;
     int m_transactionDepth = 0;
+    bool m_transactionLost = false;
     int m_savepointCounter = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include "dblog.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -74,6 +76,18 @@ QString TopToLimit(const QString &sql)
     while (rest.endsWith(u';'))
         rest.chop(1);
     return match.captured(1) + rest + QStringLiteral(" limit ") + match.captured(2);
+}
+
+// SQLite has no row locks: a write transaction there holds the whole file from its start.
+QString RemoveForUpdate(const QString &sql)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\s+for\\s+update(\\s+of\\s+[^\\s;]+)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(sql);
+    if (!match.hasMatch() || QuotedMask(sql)[match.capturedStart()])
+        return sql;
+    return sql.first(match.capturedStart());
 }
 
 QString LikeToIlike(const QString &sql)
@@ -155,14 +169,6 @@ bool IsSchemaStatement(const QString &sql)
     return pattern.match(sql).hasMatch();
 }
 
-// PostgreSQL error classes that mean the server or the link to it is gone.
-bool IsLostServerState(const QSqlError &error)
-{
-    const QString state = error.nativeErrorCode();
-    return state.isEmpty() || state.startsWith(QLatin1String("08"))
-           || state.startsWith(QLatin1String("57P"));
-}
-
 // A failed statement alone does not tell a lost server from a bad statement; a trivial
 // probe on the same connection does.
 bool ServerIsLost(Connection &connection)
@@ -173,28 +179,51 @@ bool ServerIsLost(Connection &connection)
     QSqlQuery probe(db);
     if (probe.exec(QStringLiteral("select 1")))
         return false;
-    return IsLostServerState(probe.lastError());
+    return ClassifyFailure(probe.lastError(), Dialect::Postgres).kind == Failure::LostServer;
+}
+
+bool IsWriteStatement(const QString &sql)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(insert|update|delete)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(sql).hasMatch();
+}
+
+SqlRun Failed(Connection &connection, const QString &sql, std::shared_ptr<QSqlQuery> query,
+              const QSqlError &error)
+{
+    connection.setFailure(ClassifyFailure(error, connection.dialect()));
+    qCWarning(lcDb).noquote() << connection.name() << error.text() << "|" << sql;
+    return SqlRun(std::move(query), false, error.text());
 }
 
 SqlRun Execute(Connection &connection, const QString &sql, const Params &params)
 {
-    const QString adapted = AdaptStatement(sql, connection.dialect());
-    QString error;
+    const QString &adapted = connection.adapted(sql);
+    if (connection.transactionLost())
+        return SqlRun(nullptr, false, QStringLiteral("transaction already ended by the engine"));
+    connection.countRoundTrip();
     std::shared_ptr<QSqlQuery> query;
     if (IsSchemaStatement(adapted)) {
         // Not cached: a prepared plan outlives the structure it was made for.
         query = std::make_shared<QSqlQuery>(connection.database());
         if (!query->exec(adapted))
-            return SqlRun(query, false, query->lastError().text());
+            return Failed(connection, adapted, query, query->lastError());
         return SqlRun(query, true, {});
     }
+    QString error;
     query = connection.preparedQuery(adapted, &error);
-    if (!query)
+    if (!query) {
+        qCWarning(lcDb).noquote() << connection.name() << error << "|" << adapted;
         return SqlRun(nullptr, false, error);
+    }
     for (auto it = params.begin(); it != params.end(); ++it)
         query->bindValue(u':' + it.key(), BindableValue(it.value(), connection.dialect()));
     if (!query->exec())
-        return SqlRun(query, false, query->lastError().text());
+        return Failed(connection, adapted, query, query->lastError());
+    qCDebug(lcDb).noquote() << connection.name() << adapted;
+    if (StatementJournal *journal = connection.journal(); journal && IsWriteStatement(adapted))
+        journal->record(sql, params);
     return SqlRun(query, true, {});
 }
 
@@ -208,6 +237,8 @@ QString AdaptStatement(const QString &sql, Dialect dialect)
     adapted = RewriteAddDays(adapted, dialect);
     if (dialect == Dialect::Postgres)
         adapted = LikeToIlike(adapted);
+    else
+        adapted = RemoveForUpdate(adapted);
     return adapted;
 }
 
@@ -264,8 +295,10 @@ SqlRun RunSql(Connection &connection, const QString &sql, const Params &params)
 {
     SqlRun run = Execute(connection, sql, params);
     if (!run.ok() && connection.dialect() == Dialect::Postgres && connection.lostServerHandler()
-        && ServerIsLost(connection))
+        && ServerIsLost(connection)) {
+        connection.setFailure({Failure::LostServer, run.error()});
         connection.lostServerHandler()();
+    }
     return run;
 }
 

@@ -21,7 +21,9 @@ using Params = QVariantMap;
 // - "delete *", "Delete *", "DELETE *" lose the star (no other spelling is touched);
 // - "select top N ..." becomes "select ... limit N";
 // - adddays(date, n) becomes the engine's date arithmetic;
-// - on PostgreSQL, like becomes ilike so matching ignores case as on SQLite.
+// - on PostgreSQL, like becomes ilike so matching ignores case as on SQLite;
+// - on SQLite a closing "for update [of table]" is dropped (a write transaction there
+//   already holds the whole file).
 // Text inside single or double quotes is never rewritten, except the date literal rule,
 // which works on the whole text as the older form did.
 QString AdaptStatement(const QString &sql, Dialect dialect);
@@ -57,8 +59,10 @@ private:
     QString m_error;
 };
 
-// Runs a statement through the dialect rewrite with bound values. A failure on the shared
-// database caused by a lost server calls the connection's lost-server handler.
+// Runs a statement through the dialect rewrite with bound values. A failure is logged
+// (fm.db: statement text and error, never the values) and kept as the connection's
+// lastFailure(); one on the shared database caused by a lost server calls the connection's
+// lost-server handler. Writes inside a transaction with a member journal are recorded.
 SqlRun RunSql(Connection &connection, const QString &sql, const Params &params = {});
 
 // The same without the lost-server check, for callers that handle every failure themselves.

@@ -387,6 +387,16 @@ QList<TableDef> BusinessTables()
             .dateTime({"有效日期"}, Upgrade),
         HeldHeaders(Business),
         HeldLines(Business),
+        // Writes to a separate member database that its commit may still owe (see the
+        // transaction guard), and on the member side the batches already applied.
+        Table("会员待办", Business)
+            .createdByUpgrade()
+            .key()
+            .text({"批次"}, 40)
+            .integer({"序号"}, 0)
+            .text({"语句", "参数"})
+            .dateTime({"时间"}),
+        Table("会员已办", Business).createdByUpgrade().key().text({"批次"}, 40).dateTime({"时间"}),
         Table("配料集", Business)
             .createdByUpgrade()
             .textKey("生产批次", 50)
@@ -552,21 +562,46 @@ QList<TableDef> ReferenceTables()
 
 struct IndexDef
 {
+    Database database;
     const char *table;
-    const char *columns[2]; // a null second entry for a single-column index
+    const char *name; // the index is named ix_/ux_ + table + "_" + name
+    QString columns;  // column names or expressions, as statements write them
     bool unique = false;
 };
 
-// The document number must stay unique even when two workstations post at once; the
-// others serve the look-ups run on every posting, till scan and list.
-const IndexDef kIndexes[] = {
-    {"出入库集", {"单据号"}, true}, {"出入库表", {"单据编号"}},
-    {"出入库表", {"名称"}},         {"商品库", {"名称", "仓库"}},
-    {"商品基本信息", {"名称"}},     {"商品基本信息", {"编码"}},
-    {"常用对象", {"对象类型"}},     {"对象管理", {"对象类型", "名称"}},
-    {"财务记录", {"对象"}},         {"临时数据表", {"表类", "单号"}},
-    {"临时开单集", {"表类"}},
-};
+constexpr Database Reference = Database::Reference;
+
+// Unique: a document number, a goods name, a stock row's identity, a batch of pending
+// member changes; two workstations writing at once cannot duplicate them. The others serve
+// the look-ups run on every posting, till scan and list.
+const QList<IndexDef> &Indexes()
+{
+    static const QList<IndexDef> indexes = {
+        {Business, "出入库集", "单据号", u"单据号"_s, true},
+        {Business, "出入库表", "单据编号", u"单据编号"_s},
+        {Business, "出入库表", "名称", u"名称"_s},
+        {Business, "商品库", "名称_仓库", u"名称, 仓库"_s},
+        {Business, "商品库", "identity", StockRowIdentity(), true},
+        {Business, "商品基本信息", "名称", u"名称"_s, true},
+        {Business, "商品基本信息", "编码", u"编码"_s},
+        {Reference, "商品基本信息", "编码", u"编码"_s},
+        {Business, "商品单位", "商品名称_单位名称", u"商品名称, 单位名称"_s},
+        {Business, "常用对象", "对象类型", u"对象类型"_s},
+        {Business, "对象管理", "对象类型_名称", u"对象类型, 名称"_s},
+        {Business, "财务记录", "对象", u"对象"_s},
+        {Business, "临时数据表", "表类_单号", u"表类, 单号"_s},
+        {Print, "临时数据表", "表类_单号", u"表类, 单号"_s},
+        {Business, "临时数据表", "单号", u"单号"_s},
+        {Print, "临时数据表", "单号", u"单号"_s},
+        {Business, "临时开单集", "表类", u"表类"_s},
+        {Print, "临时开单集", "表类", u"表类"_s},
+        {Business, "临时开单集", "单号", u"单号"_s},
+        {Print, "临时开单集", "单号", u"单号"_s},
+        {Business, "会员待办", "批次", u"批次"_s},
+        {Business, "会员已办", "批次", u"批次"_s, true},
+    };
+    return indexes;
+}
 
 QString SqlType(const ColumnDef &column, Dialect dialect)
 {
@@ -713,26 +748,30 @@ QStringList CreateIndexStatements(const TableDef &table, Dialect dialect)
 {
     Q_UNUSED(dialect);
     QStringList statements;
-    for (const IndexDef &index : kIndexes) {
-        if (table.name != QString::fromUtf8(index.table))
+    for (const IndexDef &index : Indexes()) {
+        if (index.database != table.database || table.name != QString::fromUtf8(index.table))
             continue;
-        QStringList names;
-        QStringList quoted;
-        for (const char *column : index.columns) {
-            if (!column)
-                continue;
-            names.append(QString::fromUtf8(column));
-            quoted.append(QuoteIdentifier(names.last()));
-        }
         // Index names share one namespace per database (per schema on PostgreSQL), hence
         // the table name in them.
-        const QString name =
-            (index.unique ? u"ux_"_s : u"ix_"_s) + table.name + u'_' + names.join(u'_');
+        const QString name = (index.unique ? u"ux_"_s : u"ix_"_s) + table.name + u'_'
+                             + QString::fromUtf8(index.name);
         statements.append(u"create %1index if not exists %2 on %3 (%4)"_s.arg(
             index.unique ? u"unique "_s : QString(), QuoteIdentifier(name),
-            QuoteIdentifier(table.name), quoted.join(u", "_s)));
+            QuoteIdentifier(table.name), index.columns));
     }
     return statements;
+}
+
+QString StockRowIdentity(const QString &qualifier)
+{
+    const QString prefix = qualifier.isEmpty() ? QString() : qualifier + u'.';
+    QStringList parts;
+    for (const IdentityPart &part : kStockRowIdentity) {
+        const QString column = prefix + QString::fromUtf8(part.column);
+        parts.append(part.whenNull ? u"coalesce(%1, %2)"_s.arg(column, QString::fromUtf8(part.whenNull))
+                                   : column);
+    }
+    return parts.join(u", "_s);
 }
 
 QString GetHuizongFunctionStatement()

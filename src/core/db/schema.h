@@ -84,9 +84,27 @@ QString AddColumnStatement(const QString &table, const ColumnDef &column, Dialec
 QStringList RebuildWithKeyStatements(const TableDef &table, const QStringList &existingColumns,
                                      Dialect dialect);
 
-// The indexes the frequent look-ups and the document-number uniqueness need on this table,
-// "if not exists" each; empty for a table without any. Run after CreateTableStatement. Both
-// engines take the same text.
+// What makes a stock row of 商品库 one: goods, warehouse, unit, batch, specification, size,
+// colour and the two dates, an empty text and NULL counting alike. A unique index holds it,
+// and inserts name it as their conflict target, so two workstations never create the same
+// row twice.
+struct IdentityPart
+{
+    const char *column;
+    const char *whenNull; // what NULL counts as; null for a column compared as it stands
+};
+inline constexpr IdentityPart kStockRowIdentity[] = {
+    {"名称", nullptr},  {"仓库", "''"},     {"单位", "''"},
+    {"批号", "''"},     {"规格", "''"},     {"尺码", "''"},
+    {"颜色", "''"},     {"生产日期", "'0001-01-01'"}, {"有效日期", "'0001-01-01'"},
+};
+// The identity as an expression list ("名称, coalesce(仓库, ''), ..."), the columns
+// qualified by `qualifier` + "." when one is given.
+QString StockRowIdentity(const QString &qualifier = {});
+
+// The indexes the frequent look-ups and the uniqueness rules need on this table, "if not
+// exists" each; empty for a table without any. Run after CreateTableStatement. Both engines
+// take the same text.
 QStringList CreateIndexStatements(const TableDef &table, Dialect dialect);
 
 // PostgreSQL only: creates or replaces the function gethuizong(tdate timestamp) that returns

@@ -3,6 +3,8 @@
 #include "runner.h"
 #include "transaction.h"
 
+#include <functional>
+
 namespace fm::db {
 
 namespace {
@@ -69,6 +71,32 @@ void StoreVersion(Connection &connection, const QString &table, const QString &v
         actions->append(QStringLiteral("版本标记 %1 = %2").arg(table, version));
 }
 
+// Rows that two workstations could create twice before the unique indexes existed: stock
+// rows of one identity become one with the quantities summed (in the row of the lowest ID),
+// and of goods rows of one name the first stays. Runs before the indexes are created.
+QStringList MergeDuplicateRows()
+{
+    QStringList sameIdentity;
+    for (const IdentityPart &part : kStockRowIdentity) {
+        const QString column = QString::fromUtf8(part.column);
+        const QString empty = QString::fromUtf8(part.whenNull ? part.whenNull : "''");
+        sameIdentity.append(QStringLiteral("coalesce(d.%1, %2) = coalesce(商品库.%1, %2)")
+                                .arg(column, empty));
+    }
+    const QString identity = StockRowIdentity();
+    return {
+        QStringLiteral("update 商品库 set 库存数量 = (select sum(d.库存数量) from 商品库 d where %1) "
+                       "where ID in (select min(ID) from 商品库 group by %2 having count(*) > 1)")
+            .arg(sameIdentity.join(QStringLiteral(" and ")), identity),
+        QStringLiteral("delete from 商品库 where ID not in (select min(ID) from 商品库 group by %1)")
+            .arg(identity),
+        QStringLiteral("delete from 商品基本信息 where 名称 is not null and ID not in "
+                       "(select min(ID) from 商品基本信息 group by 名称)"),
+        // The goods name had a plain index before it became unique.
+        QStringLiteral("drop index if exists \"ix_商品基本信息_名称\""),
+    };
+}
+
 // Costs of lines entered in a secondary unit become costs per main unit, once: converted
 // lines (and those whose inspection report number is "888") carry 退货数 = -1.
 const QStringList kCostConversion = {
@@ -81,7 +109,8 @@ const QStringList kCostConversion = {
 
 } // namespace
 
-QStringList EnsureTables(Connection &connection, Database database)
+QStringList EnsureTables(Connection &connection, Database database,
+                         const std::function<void(QStringList *)> &beforeIndexes)
 {
     QStringList actions;
     for (const TableDef &table : SchemaTables()) {
@@ -92,8 +121,18 @@ QStringList EnsureTables(Connection &connection, Database database)
         else
             Apply(connection, {CreateTableStatement(table, connection.dialect())},
                   QStringLiteral("建表 %1").arg(table.name), &actions);
-        for (const QString &index : CreateIndexStatements(table, connection.dialect()))
-            RunIgnoringFailure(connection, [&] { return RunSqlDirect(connection, index).ok(); });
+    }
+    if (beforeIndexes)
+        beforeIndexes(&actions);
+    for (const TableDef &table : SchemaTables()) {
+        if (!AppliesTo(table, database, connection.dialect()))
+            continue;
+        // A unique index that cannot be made (rows that still break it) is listed as failed
+        // rather than passed over: the inserts that name it as their conflict target need it.
+        for (const QString &index : CreateIndexStatements(table, connection.dialect())) {
+            if (!RunIgnoringFailure(connection, [&] { return RunSqlDirect(connection, index).ok(); }))
+                actions.append(kFailed + index);
+        }
     }
     return actions;
 }
@@ -115,7 +154,9 @@ QStringList UpgradeBusinessSchema(Connection &main, const QString &version)
     if (StoredVersion(main, QStringLiteral("系统设置")) == version)
         return {};
     Transaction transaction(main);
-    QStringList actions = EnsureTables(main, Database::Business);
+    QStringList actions = EnsureTables(main, Database::Business, [&](QStringList *done) {
+        Apply(main, MergeDuplicateRows(), QStringLiteral("合并重复的库存行和商品"), done);
+    });
     if (main.dialect() == Dialect::Postgres)
         Apply(main, {GetHuizongFunctionStatement()}, QStringLiteral("汇总函数 gethuizong"),
               &actions);

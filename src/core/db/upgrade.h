@@ -5,14 +5,17 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace fm::db {
 
 // Brings one database up to the data model: creates the tables it lacks, adds the columns
-// its tables lack (a key column on SQLite by rebuilding the table), and creates the
-// indexes. Tables that live only on the shared server are skipped on SQLite. Runs inside
-// the caller's transaction; a statement that fails is undone alone and listed with
-// "失败: " in front. Returns what it did, one line per change.
-QStringList EnsureTables(Connection &connection, Database database);
+// its tables lack (a key column on SQLite by rebuilding the table), runs `beforeIndexes`,
+// and creates the indexes. Tables that live only on the shared server are skipped on
+// SQLite. Runs inside the caller's transaction; a statement that fails is undone alone and
+// listed with "失败: " in front. Returns what it did, one line per change.
+QStringList EnsureTables(Connection &connection, Database database,
+                         const std::function<void(QStringList *)> &beforeIndexes = {});
 
 // The print database of this workstation: structure brought up to the model when its
 // version marker differs from `version`, then the marker stored, all in one transaction

@@ -119,7 +119,9 @@ bool Post(Session &session, const QString &typeName, const QString &counterpart,
     settlement.paid = paid < 0 ? settlement.due : paid;
     settlement.paymentMethod = method;
     settlement.invoiceKind = QStringLiteral("收据");
-    return PostWorkingDocument(session, type, document, number.sequence, &settlement);
+    return PostWorkingDocument(session, type, document, number.sequence, &settlement,
+                               Numbering::Automatic)
+        .ok();
 }
 
 } // namespace

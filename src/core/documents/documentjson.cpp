@@ -1,18 +1,35 @@
 #include "documentjson.h"
 
+#include "core/common/numberformat.h"
 #include "core/startup/session.h"
 #include "doctypes.h"
+#include "messages.h"
 #include "numbering.h"
 
 #include <QJsonArray>
 
 namespace fm {
 
+namespace msg = documents::messages;
+
 namespace {
 
-double Number(const QJsonValue &value)
+// A number given as a JSON number or as text; `fallback` when absent. Anything else (true,
+// "abc", an object) is told with `fault` and read as NaN, which no check lets through.
+double Number(const QJsonValue &value, double fallback, const QString &fault, QStringList *errors)
 {
-    return value.isString() ? value.toString().toDouble() : value.toDouble();
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    std::optional<double> number;
+    if (value.isDouble())
+        number = value.toDouble();
+    else if (value.isString())
+        number = NumberFromText(value.toString());
+    if (!number) {
+        errors->append(fault);
+        return std::nan("");
+    }
+    return *number;
 }
 
 QString Text(const QJsonValue &value)
@@ -39,7 +56,7 @@ bool Flag(const QJsonObject &line, const char *key)
     const QJsonValue value = line.value(QString::fromUtf8(key));
     if (value.isUndefined() || value.isNull())
         return true;
-    return value.isBool() ? value.toBool() : Number(value) != 0;
+    return value.isBool() ? value.toBool() : value.toDouble() != 0;
 }
 
 DocumentLine LineFromJson(const QJsonObject &json, const QString &headerWarehouse, int index,
@@ -61,11 +78,13 @@ DocumentLine LineFromJson(const QJsonObject &json, const QString &headerWarehous
     line.shelfLife = text("保质期");
     line.size = text("尺码");
     line.colour = text("颜色");
-    line.quantity = Number(json.value(QStringLiteral("数量")));
+    const QString fault = msg::LineFault(index + 1, line.name, {});
+    line.quantity = Number(json.value(QStringLiteral("数量")), std::nan(""),
+                           fault + msg::kEnterValidQuantity, errors);
     line.unit = text("单位");
-    line.price = Number(json.value(QStringLiteral("单价")));
-    line.listPrice = json.contains(QStringLiteral("原价")) ? Number(json.value(QStringLiteral("原价")))
-                                                           : line.price;
+    line.price = Number(json.value(QStringLiteral("单价")), 0, fault + msg::kEnterValidPrice, errors);
+    line.listPrice = Number(json.value(QStringLiteral("原价")), line.price,
+                            fault + msg::kEnterValidPrice, errors);
     line.takesDiscount = Flag(json, "参与折扣");
     line.earnsPoints = Flag(json, "参与积分");
     line.pieces = text("件数");
@@ -111,10 +130,12 @@ ScriptedPosting PostDocumentFromJson(Session &session, const QJsonObject &json)
         return result;
     }
     WorkingDocument document = WorkingDocumentFromJson(json, &result.messages);
-    if (!result.messages.isEmpty())
+    if (!result.messages.isEmpty() || !MayPost(session, *type))
         return result;
+    const Numbering numbering =
+        document.header.number.isEmpty() ? Numbering::Automatic : Numbering::AsGiven;
     DocumentNumber number;
-    if (document.header.number.isEmpty())
+    if (numbering == Numbering::Automatic)
         number = NextDocumentNumber(session, type->name, type->prefix);
     else
         number.number = document.header.number;
@@ -132,16 +153,22 @@ ScriptedPosting PostDocumentFromJson(Session &session, const QJsonObject &json)
         double total = 0;
         for (const DocumentLine &line : document.lines)
             total += line.amount();
-        settlement.paid = Number(given.value(QStringLiteral("paid")));
-        settlement.discount = Number(given.value(QStringLiteral("discount")));
-        settlement.due = given.contains(QStringLiteral("due")) ? Number(given.value(QStringLiteral("due")))
-                                                               : total;
+        settlement.paid = Number(given.value(QStringLiteral("paid")), 0, msg::kEnterValidPaid,
+                                 &result.messages);
+        settlement.discount = Number(given.value(QStringLiteral("discount")), 0,
+                                     msg::kEnterValidDiscount, &result.messages);
+        settlement.due =
+            Number(given.value(QStringLiteral("due")), total, msg::kEnterValidDue, &result.messages);
         settlement.paymentMethod = Text(given.value(QStringLiteral("method")));
         settlement.invoiceKind = Text(given.value(QStringLiteral("invoice")));
         settlement.remark = Text(given.value(QStringLiteral("remark")));
     }
-    result.ok = PostWorkingDocument(session, *type, document, number.sequence,
-                                    settled ? &settlement : nullptr);
+    if (!result.messages.isEmpty())
+        return result;
+    const PostedDocument posted = PostWorkingDocument(session, *type, document, number.sequence,
+                                                      settled ? &settlement : nullptr, numbering);
+    result.ok = posted.ok();
+    result.number = posted.number;
     return result;
 }
 

@@ -25,7 +25,10 @@ struct ScriptedPosting
 //                   "invoice", "remark"}}
 // Direction, prefix and counterpart kind come from the type. Types finished through the
 // settlement dialog are settled (unpaid when "settlement" is missing); the others are
-// archived or audited without money. Without a number the next one is taken.
+// archived or audited without money. Without a number the next one is taken, and another
+// one when a workstation posting at the same moment takes it first. The operator needs the
+// right to post settled types, as in the windows; the values are checked as the windows
+// check them. Nothing touches the workstation's working copy.
 // The session's prompter receives the refusals; the caller collects them.
 ScriptedPosting PostDocumentFromJson(Session &session, const QJsonObject &json);
 

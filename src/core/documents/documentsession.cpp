@@ -2,12 +2,14 @@
 
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
+#include "core/db/messages.h"
 #include "core/masterdata/colourgroups.h"
 #include "core/mainwindow/permissions.h"
 #include "core/startup/session.h"
 #include "messages.h"
 #include "numbering.h"
 #include "stock.h"
+#include "validation.h"
 
 #include <cmath>
 
@@ -96,12 +98,8 @@ DocumentSession::DocumentSession(Session &session, const DocumentType &type, Fla
     , m_type(type)
     , m_flavor(flavor)
 {
-    if (flavor == Flavor::SalesEntry) {
-        // The sales entry window starts from an empty working copy.
-        db::Connection &print = session.connections.PrintConnection();
-        db::RunSql(print, QStringLiteral("delete from 临时开单集 where 表类 = :t"), {{"t", WorkingTag(type.name)}});
-        db::RunSql(print, QStringLiteral("delete from 临时数据表 where 表类 = :t"), {{"t", WorkingTag(type.name)}});
-    }
+    if (flavor == Flavor::SalesEntry)
+        DeleteWorkingCopy(session, type.name); // the sales entry window starts empty
     newDocument();
 }
 
@@ -263,6 +261,7 @@ bool DocumentSession::changeNumber(const QString &text)
         return false;
     }
     m_header.number = number;
+    m_numbering = Numbering::AsGiven;
     emit changed();
     return true;
 }
@@ -272,26 +271,37 @@ db::RowSet DocumentSession::searchGoods(const QString &rawText) const
     const QString text = rawText.trimmed();
     db::Connection &main = m_session.connections.MainConnection();
     const bool network = m_session.edition.isNetwork();
-    QString sql = QStringLiteral("select 商品基本信息.*");
+    // Two halves joined by union all, so that neither probes the stock table once per goods:
+    // goods matched by their own fields with all their stock rows, and stock rows matched by
+    // batch whose goods did not match by their own fields. Together they are the rows of
+    // "goods left join stock where batch or own fields match".
+    QString select = QStringLiteral("select 商品基本信息.*");
     if (network)
-        sql += QStringLiteral(", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as "
-                              "小特价, 商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价");
-    sql += QStringLiteral(
+        select += QStringLiteral(", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as "
+                                 "小特价, 商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价");
+    select += QStringLiteral(
         ", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as 批号, 商品库.有效日期 as 有效日期, "
         "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as 库存日期, 商品库.库存数量 as 库存 "
-        "from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称");
+        "from 商品基本信息 %1 join 商品库 on 商品基本信息.名称 = 商品库.名称");
     if (network)
-        sql += QStringLiteral(" left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and "
-                              "商品基本信息.单位 <> 商品单位.单位名称");
-    sql += QStringLiteral(" where (商品库.批号 like :like or 商品基本信息.名称 like :like or "
-                          "商品基本信息.简码 like :like or 商品基本信息.编码 like :like or "
-                          "商品基本信息.条形码 = :text)");
+        select += QStringLiteral(" left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and "
+                                 "商品基本信息.单位 <> 商品单位.单位名称");
+    // Absent codes count as empty texts, so that "not" below keeps rows whose goods lack one.
+    const QString ownFieldsMatch = QStringLiteral(
+        "(coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') like :like or "
+        "coalesce(商品基本信息.编码, '') like :like or coalesce(商品基本信息.条形码, '') = :text)");
+    QString warehouseFilter;
     db::Params params{{"like", u'%' + text + u'%'}, {"text", text}};
     if (isSale() && m_session.settings.searchOwnWarehouseOnly) {
-        sql += QStringLiteral(" and 商品库.仓库 = :w");
+        warehouseFilter = QStringLiteral(" and 商品库.仓库 = :w");
         params.insert(QStringLiteral("w"), m_header.warehouse);
     }
-    sql += QStringLiteral(" order by 商品基本信息.名称");
+    const QString sql = select.arg(QStringLiteral("left")) + QStringLiteral(" where ") +
+                        ownFieldsMatch + warehouseFilter +
+                        QStringLiteral(" union all ") + select.arg(QString()) +
+                        QStringLiteral(" where 商品库.批号 like :like and not ") +
+                        ownFieldsMatch + warehouseFilter +
+                        QStringLiteral(" order by 名称");
     db::RowSet rows = db::QueryRows(main, sql, params).value_or(db::RowSet{});
     if (!rows.rows.isEmpty() || text.size() <= 4)
         return rows;
@@ -790,6 +800,7 @@ void DocumentSession::newDocument()
     m_header = {};
     m_header.number = number.number;
     m_sequence = number.sequence;
+    m_numbering = Numbering::Automatic;
     m_header.preparer = m_session.user.userName;
     m_header.date = m_session.ServerNow();
     m_header.deliveryStatus = msg::kUndelivered;
@@ -805,7 +816,7 @@ void DocumentSession::newDocument()
     emit changed();
 }
 
-bool DocumentSession::saveWorkingCopy()
+WorkingCopySave DocumentSession::saveWorkingCopy()
 {
     return SaveWorkingCopy(m_session, m_type.name, document());
 }
@@ -827,6 +838,7 @@ std::optional<db::RowSet> DocumentSession::heldDocuments() const
 void DocumentSession::loadDocument(const WorkingDocument &document)
 {
     m_header = document.header;
+    m_numbering = Numbering::AsGiven; // a retrieved document keeps its number
     m_lines = document.lines;
     m_current.reset();
     loadCustomer();
@@ -846,17 +858,39 @@ bool DocumentSession::retrieve(const QString &number)
     return true;
 }
 
+bool DocumentSession::mayPost(const Settlement *settlement)
+{
+    if (!MayPost(m_session, m_type))
+        return false;
+    const QStringList faults = ValidateDocument(m_type, document(), settlement);
+    for (const QString &fault : faults)
+        m_session.prompter->info(fault, msg::kHint);
+    return faults.isEmpty();
+}
+
+bool DocumentSession::post(const Settlement *settlement)
+{
+    const WorkingDocument posted = document();
+    if (!PostWorkingDocument(m_session, m_type, posted, m_sequence, settlement, m_numbering).ok())
+        return false;
+    // Posted: the working copy has done its job. Should deleting it fail, the next window
+    // of the type offers the posted document again, where posting it is refused as a
+    // duplicate; that is not worth a message now.
+    DeleteWorkingCopy(m_session, m_type.name);
+    // Printed only once the document is posted, never for a refused one.
+    if (settlement && m_session.settings.printOnPosting && printAfterPosting)
+        printAfterPosting(posted);
+    newDocument();
+    return true;
+}
+
 bool DocumentSession::settleAndPost(const SettlementDialog &showDialog)
 {
-    Prompter &prompter = *m_session.prompter;
-    if (!HasPermission(m_session.user, msg::kPostingPermission)) {
-        prompter.info(msg::kNoPostingPermission, msg::kNoPermission);
+    if (!mayPost(nullptr))
         return false;
-    }
-    if (!saveWorkingCopy()) {
-        prompter.info(msg::kFillDocumentFirst, msg::kHint);
-        return false;
-    }
+    // Kept on the workstation while the dialog is open, so a crash loses nothing. A failure
+    // to keep it does not stop the posting, which writes the document from memory.
+    saveWorkingCopy();
     const QStringList methods =
         Column(m_session.connections.MainConnection(),
                QStringLiteral("select 名称 from 常用对象 where 对象类型 = '付款方式' order by 名称"));
@@ -872,22 +906,12 @@ bool DocumentSession::settleAndPost(const SettlementDialog &showDialog)
         break;
     }
     const Settlement settlement = form.settlement();
-    const WorkingDocument posted = document();
-    if (!PostWorkingDocument(m_session, m_type, posted, m_sequence, &settlement))
-        return false;
-    // Printed only once the document is posted, never for a refused one.
-    if (m_session.settings.printOnPosting && printAfterPosting)
-        printAfterPosting(posted);
-    newDocument();
-    return true;
+    return post(&settlement);
 }
 
 bool DocumentSession::postWithoutSettlement()
 {
-    if (!PostWorkingDocument(m_session, m_type, document(), m_sequence, nullptr))
-        return false;
-    newDocument();
-    return true;
+    return mayPost(nullptr) && post(nullptr);
 }
 
 bool DocumentSession::mayClose()
@@ -896,8 +920,14 @@ bool DocumentSession::mayClose()
         return true;
     if (!m_session.prompter->ask(msg::kCloseWithOpenDocument, fm::messages::kChooseCaption))
         return false;
-    saveWorkingCopy();
-    return true;
+    // The working copy brings the document back next time; when it cannot be kept, closing
+    // would lose the document, so the operator decides again.
+    if (saveWorkingCopy() != WorkingCopySave::Failed)
+        return true;
+    db::Connection &print = m_session.connections.PrintConnection();
+    return m_session.prompter->ask(
+        msg::CloseLosesDocument(db::messages::FailureMessage(print.lastFailure(), print.location())),
+        fm::messages::kChooseCaption);
 }
 
 } // namespace fm

@@ -141,7 +141,7 @@ public:
 
     // Commands.
     void newDocument();
-    bool saveWorkingCopy();
+    WorkingCopySave saveWorkingCopy();
     bool hold();
     std::optional<db::RowSet> heldDocuments() const;
     bool retrieve(const QString &number);
@@ -154,7 +154,8 @@ public:
     // Called after a successful posting with the document as it was posted, for printing
     // when 后台过账自动打印 is on.
     std::function<void(const WorkingDocument &)> printAfterPosting;
-    // The close question; true when the window may close (the working copy is kept).
+    // The close question; true when the window may close (the working copy is kept, or the
+    // operator accepted losing the document when it could not be kept).
     bool mayClose();
     // The document as the window shows it, for printing and saving.
     WorkingDocument document() const { return {m_header, m_lines}; }
@@ -163,6 +164,9 @@ signals:
     void changed();
 
 private:
+    // The right to post and the document's values, told when refused.
+    bool mayPost(const Settlement *settlement);
+    bool post(const Settlement *settlement);
     void loadCustomer();
     void loadDocument(const WorkingDocument &document);
     std::optional<double> lastPriceTo(const QString &goods, const QString &unit) const;
@@ -178,6 +182,7 @@ private:
     Flavor m_flavor;
     DocumentHeader m_header;
     int m_sequence = 0;
+    Numbering m_numbering = Numbering::Automatic;
     QList<DocumentLine> m_lines;
     CustomerContext m_customer;
     QString m_counterpartNote;

@@ -102,6 +102,22 @@ inline QString StockUpdateFailed(int goodsId, const QString &name)
 }
 inline const QString kDatabaseUpdateFailed = QStringLiteral("数据库更新失败，请稍后再试！");
 inline const QString kArchived = QStringLiteral("存档成功！          ");
+inline const QString kMemberChangesPending = QStringLiteral(
+    "单据已过账，但会员数据库暂时无法写入。\r\n会员的结余、积分和往来记录已记下，"
+    "将在连接恢复后（最迟在下次启动时）自动补记。");
+
+// Values no entry window would let through, from whatever source.
+inline QString LineFault(int line, const QString &goods, const QString &text)
+{
+    return QStringLiteral("第 %1 行（%2）：").arg(line).arg(goods) + text;
+}
+inline const QString kEnterValidPrice = QStringLiteral("请输入正确的单价！       ");
+inline const QString kAmountTooLarge = QStringLiteral("金额超出允许范围！");
+inline const QString kEnterValidDue = QStringLiteral("请填上正确的应付金额!");
+inline QString TextTooLong(const QString &field, int length)
+{
+    return QStringLiteral("“%1”的内容太长，最多只能有 %2 个字符！").arg(field).arg(length);
+}
 inline const QString kAudited = QStringLiteral("过帐成功！          ");
 
 // Entry windows.
@@ -121,6 +137,11 @@ inline const QString kInvalidGoodsCaption = QStringLiteral("无效商品");
 inline const QString kEnterValidQuantity = QStringLiteral("请输入正确的数量！       ");
 inline const QString kStockShortCaption = QStringLiteral("库存不足");
 inline const QString kCloseWithOpenDocument = QStringLiteral("你有单据未处理，确定要关闭本单据吗？");
+inline QString CloseLosesDocument(const QString &cause)
+{
+    return QStringLiteral("本单据没能暂存在本机，关闭后单据内容将丢失！\r\n\r\n") + cause
+           + QStringLiteral("\r\n\r\n确定仍要关闭吗？");
+}
 inline const QString kCreateGoodsQuestion =
     QStringLiteral("商品基本信息里没有找到与此相关的商品,是否现在就建立此商品基本信息？");
 

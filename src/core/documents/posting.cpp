@@ -5,6 +5,7 @@
 #include "core/common/columnsettings.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
+#include "core/db/messages.h"
 #include "core/db/transaction.h"
 #include "core/mainwindow/permissions.h"
 #include "core/startup/session.h"
@@ -12,7 +13,11 @@
 #include "messages.h"
 #include "numbering.h"
 #include "stock.h"
+#include "validation.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 
 namespace fm {
@@ -25,6 +30,9 @@ namespace {
 
 const QString kCustomerKind = QStringLiteral("顾客");
 const QString kMemberCardPayment = QStringLiteral("会员卡支付");
+
+// A row of 商品库 that rounds to nothing is deleted with 零库存自动删除属性 on.
+constexpr double kEmptyStockRow = 0.0009;
 
 // The money rules of one account type. Amounts carry the sign the counterpart's balance
 // moves by: the document raises it by docSign × due', the payment moves it back.
@@ -59,6 +67,12 @@ db::Connection &CounterpartConnection(Session &session, const QString &kind)
                                  : session.connections.MainConnection();
 }
 
+db::Connection &LedgerConnection(Session &session, const QString &object)
+{
+    return object.contains(QStringLiteral("顾客:")) ? session.connections.MemberConnection()
+                                                    : session.connections.MainConnection();
+}
+
 // The balance as it stands; 0 for a counterpart that does not exist.
 std::optional<double> ReadBalance(Session &session, const QString &name, const QString &kind)
 {
@@ -87,6 +101,12 @@ QString DateText(const QDateTime &date)
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
+// Dates compared as the database stores them, to the second.
+QString DateKey(const QDateTime &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
 QString Label(Session &session, const QString &column)
 {
     return session.connections.settings
@@ -94,8 +114,7 @@ QString Label(Session &session, const QString &column)
                : column;
 }
 
-QString ShortageText(Session &session, const DocumentLine &line, const QString &warehouse,
-                     double stock)
+QString ShortageText(Session &session, const DocumentLine &line, double stock)
 {
     const QString breakPair = QStringLiteral("\r\n\r\n");
     QString text = QStringLiteral("                库存不足!              \r\n\r\n商品名称：") + line.name;
@@ -109,7 +128,7 @@ QString ShortageText(Session &session, const DocumentLine &line, const QString &
         text += breakPair + Label(session, column) + u':' + value;
     text += breakPair + breakPair + Label(session, QStringLiteral("有效日期")) + u':'
             + DateText(line.expiryDate);
-    text += breakPair + breakPair + QStringLiteral("出货仓库：") + warehouse + QStringLiteral("   ")
+    text += breakPair + breakPair + QStringLiteral("出货仓库：") + line.warehouse + QStringLiteral("   ")
             + QStringLiteral("当前库存：") + Quantity(session, stock) + line.unit
             + QStringLiteral("    出货数量：") + Quantity(session, line.quantity) + line.unit
             + QStringLiteral("    缺少数量：") + Quantity(session, line.quantity - stock) + line.unit
@@ -117,32 +136,221 @@ QString ShortageText(Session &session, const DocumentLine &line, const QString &
     return text;
 }
 
-struct PostedHeader
+// One stock row of a goods of the document, as read at the start and changed by its lines.
+struct StockRowState
 {
-    DocumentHeader working;
-    const DocumentType *type = nullptr;
+    QString warehouse, unit, batch, specification, size, colour, productionDate, expiryDate;
+    double ratio = 0;
+    double quantity = 0;
+
+    bool sameAttributes(const QString &w, const DocumentLine &line) const
+    {
+        return warehouse == w && batch == line.batch && specification == line.specification
+               && size == line.size && colour == line.colour
+               && productionDate == DateKey(line.productionDate)
+               && expiryDate == DateKey(line.expiryDate);
+    }
 };
 
-// The unit cost a line records (in the line's unit).
-double LineCost(Session &session, const DocumentLine &line, double cost, double ratio)
+struct UnitState
 {
-    db::Connection &main = session.connections.MainConnection();
-    if (session.settings.costFromPurchasePrice) {
-        db::SqlRun run = db::RunSql(main,
-                                    QStringLiteral("select 采购价 from 商品单位 where 商品名称 = :g "
-                                                   "and 单位名称 = :u"),
-                                    {{"g", line.name}, {"u", line.unit}});
-        return run.next() ? run.value(QStringLiteral("采购价")).toDouble() : 0;
+    double ratio = 0; // 0: listed with ratio 0, which counts as unlisted
+    double purchasePrice = 0;
+};
+
+// A goods of the document: its cost and stock rows, followed in memory from line to line.
+struct GoodsState
+{
+    bool exists = false;
+    double cost = 0; // 成本, per base unit
+    QString baseUnit;
+    QHash<QString, UnitState> units;
+    QList<StockRowState> rows;
+
+    std::optional<double> listedRatio(const QString &unit) const
+    {
+        const auto found = units.constFind(unit);
+        if (found == units.constEnd() || std::abs(found->ratio) < 1e-9)
+            return std::nullopt;
+        return found->ratio;
     }
-    return ratio != 0 ? cost / ratio : 0;
+    // Base units over every warehouse, rows of unlisted units left out.
+    double totalStock() const
+    {
+        double total = 0;
+        for (const StockRowState &row : rows)
+            total += row.quantity * row.ratio;
+        return total;
+    }
+    // The stock of the rows of the line's warehouse and attributes (any unit) in `unit`.
+    double rowStock(const QString &warehouse, const DocumentLine &line) const
+    {
+        const std::optional<double> ratio = listedRatio(line.unit);
+        if (!ratio)
+            return 0;
+        double base = 0;
+        for (const StockRowState &row : rows)
+            if (row.sameAttributes(warehouse, line))
+                base += row.quantity * row.ratio;
+        return base * *ratio;
+    }
+};
+
+using GoodsStates = QHash<QString, GoodsState>;
+
+QString InList(const QStringList &names, const QString &key, db::Params *params)
+{
+    QStringList placeholders;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = key + QString::number(i);
+        placeholders.append(u':' + name);
+        params->insert(name, names[i]);
+    }
+    return u'(' + placeholders.join(u", ") + u')';
 }
 
-bool InsertPostedLine(Session &session, const PostingRequest &request, const DocumentHeader &header,
-                      const DocumentLine &line, int sequence, double cost, double ratio)
+// The goods of the document with their units, locked in name order, and their stock rows.
+// nullopt on a database error.
+std::optional<GoodsStates> ReadGoods(db::Connection &main, QStringList names)
+{
+    names.sort();
+    names.removeDuplicates();
+    GoodsStates goods;
+    if (names.isEmpty())
+        return goods;
+    db::Params params;
+    const QString in = InList(names, QStringLiteral("g"), &params);
+    db::SqlRun units = db::RunSql(
+        main,
+        QStringLiteral("select g.名称 as 名称, g.成本 as 成本, g.单位 as 单位, u.单位名称 as 单位名称, "
+                       "u.比率 as 比率, u.采购价 as 采购价 from 商品基本信息 g left join 商品单位 u on "
+                       "u.商品名称 = g.名称 where g.名称 in %1 order by g.名称 for update of g")
+            .arg(in),
+        params);
+    if (!units.ok())
+        return std::nullopt;
+    while (units.next()) {
+        GoodsState &state = goods[units.value(QStringLiteral("名称")).toString()];
+        state.exists = true;
+        state.cost = units.value(QStringLiteral("成本")).toDouble();
+        state.baseUnit = units.value(QStringLiteral("单位")).toString();
+        const QVariant unit = units.value(QStringLiteral("单位名称"));
+        // The first row of a unit counts, as a look-up of the unit finds it.
+        if (!unit.isNull() && !state.units.contains(unit.toString().trimmed()))
+            state.units.insert(unit.toString().trimmed(),
+                               {units.value(QStringLiteral("比率")).toDouble(),
+                                units.value(QStringLiteral("采购价")).toDouble()});
+    }
+    units = {};
+    db::SqlRun rows = db::RunSql(
+        main,
+        QStringLiteral("select 名称, 仓库, 单位, 批号, 规格, 尺码, 颜色, 生产日期, 有效日期, 比率, 库存数量 "
+                       "from 商品库 where 名称 in %1")
+            .arg(in),
+        params);
+    if (!rows.ok())
+        return std::nullopt;
+    while (rows.next()) {
+        const auto text = [&](const char *column) {
+            return rows.value(QString::fromUtf8(column)).toString();
+        };
+        goods[text("名称")].rows.append(
+            {text("仓库"), text("单位"), text("批号"), text("规格"), text("尺码"), text("颜色"),
+             DateKey(StoredDate(rows.value(QStringLiteral("生产日期")))),
+             DateKey(StoredDate(rows.value(QStringLiteral("有效日期")))),
+             rows.value(QStringLiteral("比率")).toDouble(),
+             rows.value(QStringLiteral("库存数量")).toDouble()});
+    }
+    return goods;
+}
+
+// Names and units without surrounding blanks, a unit for every line (the goods' own, or
+// 件 for a goods still to be created), a warehouse for every line (the document's, else
+// 主仓库). Lines without a name are left out.
+QList<DocumentLine> NormalizedLines(const WorkingDocument &document, const GoodsStates &goods)
+{
+    const QString documentWarehouse =
+        document.header.warehouse.isEmpty() ? msg::kMainWarehouse : document.header.warehouse;
+    QList<DocumentLine> lines;
+    for (DocumentLine line : document.lines) {
+        line.name = line.name.trimmed();
+        if (line.name.isEmpty())
+            continue;
+        line.unit = line.unit.trimmed();
+        if (line.unit.isEmpty()) {
+            const QString base = goods.value(line.name).baseUnit;
+            line.unit = base.isEmpty() ? QStringLiteral("件") : base;
+        }
+        if (line.warehouse.isEmpty())
+            line.warehouse = documentWarehouse;
+        lines.append(line);
+    }
+    return lines;
+}
+
+class DocumentPoster
+{
+public:
+    DocumentPoster(Session &session, const PostingRequest &request,
+                   const WorkingDocument &document)
+        : m_session(session)
+        , m_main(session.connections.MainConnection())
+        , m_request(request)
+        , m_header(document.header)
+        , m_type(FindDocumentType(request.type))
+        , m_document(document)
+    {}
+
+    PostingResult run();
+
+private:
+    PostingResult post();
+    bool ensureGoods(const DocumentLine &line, GoodsState *state);
+    bool postLine(const DocumentLine &line, int sequence);
+    bool insertLine(const DocumentLine &line, int sequence, double cost, double ratio);
+    bool insertHeader(double balance, double paid, bool *numberTaken);
+    bool bookMoney(const MoneyRule *money, double due, double paid, double *balanceBefore);
+    bool insertLedgerRows(const QList<db::Params> &rows);
+    PostingResult failed() const;
+
+    Session &m_session;
+    db::Connection &m_main;
+    const PostingRequest &m_request;
+    const DocumentHeader &m_header;
+    const DocumentType *m_type;
+    const WorkingDocument &m_document;
+    GoodsStates m_goods;
+    QSet<QString> m_warehouses;
+    bool m_refused = false;
+};
+
+PostingResult DocumentPoster::failed() const
+{
+    return {PostingStatus::Failed, {}};
+}
+
+bool DocumentPoster::ensureGoods(const DocumentLine &line, GoodsState *state)
+{
+    const bool sale = m_request.type == QStringLiteral("销售单")
+                      || m_request.type == QStringLiteral("前台销售单");
+    const bool purchase = m_request.type == QStringLiteral("采购单");
+    if (!EnsureGoods(m_session, {line.name, line.code, line.category, sale ? line.price : 0,
+                                 purchase ? line.price : 0, line.shelfLife, line.producer,
+                                 line.unit, line.specification}))
+        return false;
+    // Created here, or a moment ago by another workstation: read it as it stands.
+    const std::optional<GoodsStates> read = ReadGoods(m_main, {line.name});
+    if (!read)
+        return false;
+    *state = read->value(line.name);
+    return state->exists;
+}
+
+bool DocumentPoster::insertLine(const DocumentLine &line, int sequence, double cost, double ratio)
 {
     const QVariant rate = std::abs(line.listPrice) > 1e-12 ? line.price / line.listPrice : 0.0;
     return db::RunSql(
-               session.connections.MainConnection(),
+               m_main,
                QStringLiteral(
                    "insert into 出入库表 (单据编号, 对象, 业务员, 操作员, 编码, 名称, 类型, 规格, 数量, "
                    "单位, 成本, 退货数, 比率, 已出数量, 采购价, 销售价, 单价, 生产单位, 生产日期, "
@@ -153,10 +361,10 @@ bool InsertPostedLine(Session &session, const PostingRequest &request, const Doc
                    ":producer, :pd, :ed, :shelf, :wh, :now, :date, :type, :remark, :seq, :batch, "
                    ":dir, 0, :size, :colour, :pieces, :list, :code2, :x1, :x2, :x3, :x4, :rate, "
                    ":points, :disc)"),
-               {{"number", request.number},
-                {"counterpart", Text(header.counterpart)},
-                {"salesman", Text(header.salesman)},
-                {"operator", Text(request.operatorName)},
+               {{"number", m_request.number},
+                {"counterpart", Text(m_header.counterpart)},
+                {"salesman", Text(m_header.salesman)},
+                {"operator", Text(m_request.operatorName)},
                 {"code", Text(line.code)},
                 {"name", line.name},
                 {"cat", Text(line.category)},
@@ -171,13 +379,13 @@ bool InsertPostedLine(Session &session, const PostingRequest &request, const Doc
                 {"ed", DateOrNull(line.expiryDate)},
                 {"shelf", Text(line.shelfLife)},
                 {"wh", Text(line.warehouse)},
-                {"now", session.ServerNow()},
-                {"date", DateOrNull(header.date)},
-                {"type", request.type},
+                {"now", m_session.ServerNow()},
+                {"date", DateOrNull(m_header.date)},
+                {"type", m_request.type},
                 {"remark", Text(line.remark)},
                 {"seq", sequence},
                 {"batch", Text(line.batch)},
-                {"dir", request.direction},
+                {"dir", m_request.direction},
                 {"size", Text(line.size)},
                 {"colour", Text(line.colour)},
                 {"pieces", Text(line.pieces)},
@@ -193,215 +401,381 @@ bool InsertPostedLine(Session &session, const PostingRequest &request, const Doc
         .ok();
 }
 
-// The line steps of posting. False on a database error; a refused line sets `refused`.
-bool PostLine(Session &session, const PostingRequest &request, const PostedHeader &posted,
-              DocumentLine line, int sequence, bool *refused)
+// The line steps of posting: cost, stock guard, stock row, goods, line. False on a
+// database error; a shortage sets m_refused, and from then on the remaining lines are only
+// checked, so that every shortage of the document is told.
+bool DocumentPoster::postLine(const DocumentLine &line, int sequence)
 {
-    // A line without a warehouse is stocked where its document is.
-    if (line.warehouse.isEmpty())
-        line.warehouse = posted.working.warehouse.isEmpty() ? msg::kMainWarehouse
-                                                            : posted.working.warehouse;
-    db::Connection &main = session.connections.MainConnection();
-    const QString &type = request.type;
-    Status(session, QStringLiteral("正在发送清单：") + line.name);
-    if (!db::RunSql(main, QStringLiteral("update 商品基本信息 set 生产日期 = :pd where 名称 = :g"),
-                    {{"pd", DateOrNull(line.productionDate)}, {"g", line.name}}))
+    Status(m_session, QStringLiteral("正在发送清单：") + line.name);
+    GoodsState &goods = m_goods[line.name];
+    if (!goods.exists && !ensureGoods(line, &goods))
         return false;
-    const CostAndStock before = GoodsCostAndStock(main, line.name);
-    const bool sale = type == QStringLiteral("销售单") || type == QStringLiteral("前台销售单");
-    EnsureGoods(session, {line.name, line.code, line.category, sale ? line.price : 0,
-                          type == QStringLiteral("采购单") ? line.price : 0, line.shelfLife,
-                          line.producer, line.unit, line.specification});
-    const double ratio = UnitRatio(main, line.name, line.unit);
-    if (!InsertPostedLine(session, request, posted.working, line, sequence,
-                          LineCost(session, line, before.cost, ratio), ratio))
-        return false;
+    if (!m_warehouses.contains(line.warehouse)) {
+        if (!EnsureWarehouse(m_main, line.warehouse))
+            return false;
+        m_warehouses.insert(line.warehouse);
+    }
+    const std::optional<double> listed = goods.listedRatio(line.unit);
+    const double ratio = listed.value_or(1.0);
+    const double costBefore = goods.cost;
+    const double stockBefore = goods.totalStock();
+    double lineCost = ratio != 0 ? costBefore / ratio : 0;
+    if (m_session.settings.costFromPurchasePrice)
+        lineCost = goods.units.value(line.unit).purchasePrice;
 
-    const CostEffect effect = posted.type ? posted.type->cost : CostEffect::None;
+    // Moving average cost per base unit.
+    const CostEffect effect = m_type ? m_type->cost : CostEffect::None;
+    std::optional<double> newCost;
     if (effect != CostEffect::None) {
         const double baseQuantity = line.quantity / ratio;
         double value = line.quantity * line.price;
         if (effect == CostEffect::AverageInAtCost)
-            value = baseQuantity * before.cost; // comes back at the cost it left with
+            value = baseQuantity * costBefore; // comes back at the cost it left with
         const double sign = effect == CostEffect::AverageOut ? -1 : 1;
-        const double cost =
-            AveragedCost(before.stock, before.cost, sign * baseQuantity, sign * value);
-        if (!db::RunSql(main, QStringLiteral("update 商品基本信息 set 成本 = :c where 名称 = :g"),
-                        {{"c", cost}, {"g", line.name}}))
-            return false;
+        newCost = AveragedCost(stockBefore, costBefore, sign * baseQuantity, sign * value);
     }
-    if (posted.type && posted.type->updatesPurchasePrice && ratio == 1 && line.price > 0
-        && !db::RunSql(main, QStringLiteral("update 商品基本信息 set 采购价 = :p where 名称 = :g"),
-                       {{"p", line.price}, {"g", line.name}}))
-        return false;
+    const bool newPurchasePrice =
+        m_type && m_type->updatesPurchasePrice && ratio == 1 && line.price > 0;
 
-    const bool outbound = request.direction == QStringLiteral("出");
-    const StockAttributes attributes{line.batch,  line.specification,  line.size,
-                                     line.colour, line.productionDate, line.expiryDate};
-    if (outbound && !HasPermission(session.user, msg::kAllowZeroStockIssue)) {
-        const double stock = RowStock(main, line.name, line.unit, line.warehouse, attributes);
+    const bool outbound = m_request.direction == QStringLiteral("出");
+    if (outbound && !HasPermission(m_session.user, msg::kAllowZeroStockIssue)) {
+        const double stock = goods.rowStock(line.warehouse, line);
         if (stock < line.quantity) {
-            session.prompter->info(ShortageText(session, line, line.warehouse, stock),
-                                   msg::kShortageCaption);
-            *refused = true;
+            m_session.prompter->info(ShortageText(m_session, line, stock), msg::kShortageCaption);
+            m_refused = true;
         }
     }
-    if (!AdjustStockRow(session, 0, line.warehouse, line.name,
-                        outbound ? -line.quantity : line.quantity, line.unit, attributes)) {
-        session.prompter->info(msg::StockUpdateFailed(line.goodsId, line.name), msg::kHint);
-        *refused = true;
+
+    // The stock row: a listed unit counts in the base unit, an unlisted one keeps a row of
+    // its own with ratio 0 that no total counts.
+    const double signedQuantity = outbound ? -line.quantity : line.quantity;
+    const StockRowChange change{0,
+                                line.name,
+                                line.warehouse,
+                                listed ? goods.baseUnit : line.unit,
+                                listed ? 1.0 : 0.0,
+                                listed ? signedQuantity / *listed : signedQuantity,
+                                {line.batch, line.specification, line.size, line.colour,
+                                 line.productionDate, line.expiryDate}};
+    auto row = std::find_if(goods.rows.begin(), goods.rows.end(), [&](const StockRowState &r) {
+        return r.unit == change.unit && r.sameAttributes(line.warehouse, line);
+    });
+    if (row == goods.rows.end()) {
+        goods.rows.append({line.warehouse, change.unit, line.batch, line.specification, line.size,
+                           line.colour, DateKey(line.productionDate), DateKey(line.expiryDate),
+                           change.ratio, 0});
+        row = goods.rows.end() - 1;
     }
-    return true;
+    row->quantity += change.delta;
+    if (newCost)
+        goods.cost = *newCost;
+    if (m_refused)
+        return true; // nothing more is written: the document will not be posted
+
+    const std::optional<double> now = AddToStockRow(m_main, change);
+    if (!now)
+        return false;
+    row->quantity = *now;
+    if (m_session.settings.deleteAttributesAtZero && std::abs(*now) < kEmptyStockRow) {
+        if (!DeleteEmptyStockRow(m_main, change))
+            return false;
+        goods.rows.erase(row);
+    }
+
+    QString goodsUpdate = QStringLiteral("update 商品基本信息 set 生产日期 = :pd");
+    db::Params goodsValues{{"pd", DateOrNull(line.productionDate)}, {"g", line.name}};
+    if (newCost) {
+        goodsUpdate += QStringLiteral(", 成本 = :c");
+        goodsValues.insert(QStringLiteral("c"), *newCost);
+    }
+    if (newPurchasePrice) {
+        goodsUpdate += QStringLiteral(", 采购价 = :p");
+        goodsValues.insert(QStringLiteral("p"), line.price);
+    }
+    return db::RunSql(m_main, goodsUpdate + QStringLiteral(" where 名称 = :g"), goodsValues)
+           && insertLine(line, sequence, lineCost, ratio);
 }
 
-bool InsertPostedHeader(Session &session, const PostingRequest &request,
-                        const DocumentHeader &header, double balance, double paid)
+bool DocumentPoster::insertHeader(double balance, double paid, bool *numberTaken)
 {
-    return db::RunSql(
-               session.connections.MainConnection(),
-               QStringLiteral(
-                   "insert into 出入库集 (单据号, 对象, 电话, 地址, 送货车号, 上欠金额, 应结金额, "
-                   "优惠金额, 已结金额, 初期已结, 结算方式, 单据类型, 出入, 操作时间, 单据日期, "
-                   "操作员, 业务员, 仓库, 备注, 是否开票, 对象所属) values (:number, :counterpart, "
-                   ":telephone, :address, :vehicle, :balance, :due, :discount, :paid, :paid, "
-                   ":method, :type, :dir, :now, :date, :operator, :salesman, :wh, :remark, "
-                   ":invoice, :group)"),
-               {{"number", request.number},
-                {"counterpart", Text(header.counterpart)},
-                {"telephone", Text(header.telephone)},
-                {"address", Text(header.address)},
-                {"vehicle", Text(header.vehicle)},
-                {"balance", balance},
-                {"due", request.due},
-                {"discount", request.discount},
-                {"paid", paid},
-                {"method", Text(request.paymentMethod)},
-                {"type", request.type},
-                {"dir", request.direction},
-                {"now", session.ServerNow()},
-                {"date", DateOrNull(header.date)},
-                {"operator", Text(request.operatorName)},
-                {"salesman", Text(header.salesman)},
-                {"wh", Text(header.warehouse)},
-                {"remark", Text(request.remark)},
-                {"invoice", Text(request.invoiceKind)},
-                {"group", header.counterpartGroup}})
+    db::SqlRun run = db::RunSql(
+        m_main,
+        QStringLiteral(
+            "insert into 出入库集 (单据号, 对象, 电话, 地址, 送货车号, 上欠金额, 应结金额, "
+            "优惠金额, 已结金额, 初期已结, 结算方式, 单据类型, 出入, 操作时间, 单据日期, "
+            "操作员, 业务员, 仓库, 备注, 是否开票, 对象所属) values (:number, :counterpart, "
+            ":telephone, :address, :vehicle, :balance, :due, :discount, :paid, :paid, "
+            ":method, :type, :dir, :now, :date, :operator, :salesman, :wh, :remark, "
+            ":invoice, :group)"),
+        {{"number", m_request.number},
+         {"counterpart", Text(m_header.counterpart)},
+         {"telephone", Text(m_header.telephone)},
+         {"address", Text(m_header.address)},
+         {"vehicle", Text(m_header.vehicle)},
+         {"balance", balance},
+         {"due", m_request.due},
+         {"discount", m_request.discount},
+         {"paid", paid},
+         {"method", Text(m_request.paymentMethod)},
+         {"type", m_request.type},
+         {"dir", m_request.direction},
+         {"now", m_session.ServerNow()},
+         {"date", DateOrNull(m_header.date)},
+         {"operator", Text(m_request.operatorName)},
+         {"salesman", Text(m_header.salesman)},
+         {"wh", Text(m_header.warehouse)},
+         {"remark", Text(m_request.remark)},
+         {"invoice", Text(m_request.invoiceKind)},
+         {"group", m_header.counterpartGroup}});
+    *numberTaken = !run.ok() && m_main.lastFailure().kind == db::Failure::Duplicate;
+    return run.ok();
+}
+
+bool DocumentPoster::insertLedgerRows(const QList<db::Params> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    QStringList values;
+    db::Params params{{"now", m_session.ServerNow()},
+                      {"op", Text(m_request.operatorName)},
+                      {"r", Text(m_request.remark)}};
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString n = QString::number(i);
+        values.append(QStringLiteral("(:o%1, :s%1, :t%1, :a%1, :now, :op, :r, :b%1)").arg(n));
+        for (auto it = rows[i].begin(); it != rows[i].end(); ++it)
+            params.insert(it.key() + n, it.value());
+    }
+    const QString object = rows.first().value(QStringLiteral("o")).toString();
+    return db::RunSql(LedgerConnection(m_session, object),
+                      QStringLiteral("insert into 财务记录 (对象, 摘要, 类型, 金额, 时间, 操作者, 备注, "
+                                     "结余) values ")
+                          + values.join(QStringLiteral(", ")),
+                      params)
         .ok();
 }
 
-// The balance, ledger and cash-book effects. False when any of them failed.
-bool BookMoney(Session &session, const PostingRequest &request, const MoneyRule &money,
-               const QString &counterpart, double due, double paid)
+// The balance, ledger and cash-book effects, with the member points. The balance moves
+// once, by all the document's deltas together (one locked row, one statement); the
+// balance before and after each ledger row is worked back from the result. False on a
+// database error.
+bool DocumentPoster::bookMoney(const MoneyRule *money, double due, double paid,
+                               double *balanceBefore)
 {
-    const QString &type = request.type;
-    const QString object =
-        u'[' + request.counterpartKind + u':' + counterpart + u']';
-    const QString operatorName = request.operatorName;
-    bool ok = true;
-    const auto balance = [&](double delta) {
-        const std::optional<double> result =
-            AdjustBalance(session, counterpart, request.counterpartKind, delta);
-        ok = ok && result.has_value();
-        return result.value_or(0);
-    };
-    const auto ledger = [&](const QString &kind, const QString &summary, double balanceNow,
-                            double amount) {
-        ok = AppendLedgerEntry(session, object, kind, summary, balanceNow, amount, request.remark,
-                               operatorName)
-             && ok;
-    };
-    if (paid > 0)
-        ok = AppendDailyEntry(session, request.number, QString::fromUtf8(money.dailyType),
-                              QString::fromUtf8(money.dailyName), money.docSign * paid,
-                              request.paymentMethod, QStringLiteral("对象：") + counterpart,
-                              operatorName)
-             && ok;
-    const bool card = money.rule == AccountRule::CounterSale
-                      && request.paymentMethod == kMemberCardPayment;
-    if (card)
-        balance(paid); // the stored value pays: the payment below brings it back
-    const double afterDocument = balance(money.docSign * due);
-    if (due > 0 && !card)
-        ledger(QStringLiteral("新增:") + type,
-               type + QStringLiteral("[单号:") + request.number + QStringLiteral("][是否开票:")
-                   + request.invoiceKind + u']',
-               afterDocument, money.docSign * due);
-    if (paid > 0) {
-        const double afterPayment = balance(-money.docSign * paid);
-        QString summary = type + QStringLiteral("[单号:") + request.number
-                          + QStringLiteral("][付款方式:") + request.paymentMethod + u']';
-        if (money.rule == AccountRule::SaleReturn)
-            summary += u'[' + Quantity(session, due) + u'-' + Quantity(session, paid) + u']';
-        ledger(QString::fromUtf8(money.paymentType) + type, summary, afterPayment,
-               -money.docSign * paid);
+    const QString &kind = m_request.counterpartKind;
+    const QString counterpart = m_header.counterpart;
+    db::Connection &connection = CounterpartConnection(m_session, kind);
+    const bool points = m_request.points != 0 && kind == kCustomerKind;
+    if (!money) {
+        if (points
+            && !db::RunSql(connection,
+                           QStringLiteral("update 对象管理 set 积分 = coalesce(积分, 0) + :p where "
+                                          "对象类型 = :k and 名称 = :n"),
+                           {{"p", m_request.points}, {"k", kind}, {"n", counterpart}}))
+            return false;
+        const std::optional<double> balance =
+            counterpart.isEmpty() ? std::optional<double>(0) : ReadBalance(m_session, counterpart, kind);
+        *balanceBefore = balance.value_or(0);
+        return balance.has_value();
     }
-    return ok;
+
+    const QString &type = m_request.type;
+    const bool card =
+        money->rule == AccountRule::CounterSale && m_request.paymentMethod == kMemberCardPayment;
+    // In order: the stored value pays (the payment below brings it back), the document, the
+    // payment.
+    const double cardDelta = card ? paid : 0;
+    const double documentDelta = money->docSign * due;
+    const double paymentDelta = paid > 0 ? -money->docSign * paid : 0;
+    const double total = cardDelta + documentDelta + paymentDelta;
+    db::SqlRun run = db::RunSql(
+        connection,
+        QStringLiteral("update 对象管理 set 结余 = coalesce(结余, 0) + :d")
+            + (points ? QStringLiteral(", 积分 = coalesce(积分, 0) + :p") : QString())
+            + QStringLiteral(" where 对象类型 = :k and 名称 = :n returning 结余"),
+        points ? db::Params{{"d", total}, {"p", m_request.points}, {"k", kind}, {"n", counterpart}}
+               : db::Params{{"d", total}, {"k", kind}, {"n", counterpart}});
+    if (!run.ok())
+        return false;
+    // A counterpart that does not exist has no balance to move: every figure stays 0.
+    const bool found = run.next();
+    const double after = found ? run.value(QStringLiteral("结余")).toDouble() : 0;
+    run = {};
+    const double before = found ? after - total : 0;
+    const double afterDocument = found ? (paymentDelta != 0 ? after - paymentDelta : after) : 0;
+    *balanceBefore = before;
+
+    const QString object = u'[' + kind + u':' + counterpart + u']';
+    QList<db::Params> ledger;
+    if (due > 0 && !card)
+        ledger.append({{"o", object},
+                       {"s", type + QStringLiteral("[单号:") + m_request.number
+                                 + QStringLiteral("][是否开票:") + m_request.invoiceKind + u']'},
+                       {"t", QStringLiteral("新增:") + type},
+                       {"a", documentDelta},
+                       {"b", afterDocument}});
+    if (paid > 0) {
+        QString summary = type + QStringLiteral("[单号:") + m_request.number
+                          + QStringLiteral("][付款方式:") + m_request.paymentMethod + u']';
+        if (money->rule == AccountRule::SaleReturn)
+            summary += u'[' + Quantity(m_session, due) + u'-' + Quantity(m_session, paid) + u']';
+        ledger.append({{"o", object},
+                       {"s", summary},
+                       {"t", QString::fromUtf8(money->paymentType) + type},
+                       {"a", paymentDelta},
+                       {"b", after}});
+    }
+    if (!insertLedgerRows(ledger))
+        return false;
+    return paid <= 0
+           || AppendDailyEntry(m_session, m_request.number, QString::fromUtf8(money->dailyType),
+                               QString::fromUtf8(money->dailyName), money->docSign * paid,
+                               m_request.paymentMethod, QStringLiteral("对象：") + counterpart,
+                               m_request.operatorName);
 }
 
-bool Run(db::Connection &connection, const QString &sql, const db::Params &params)
+PostingResult DocumentPoster::run()
 {
-    return db::RunSql(connection, sql, params).ok();
+    Status(m_session, msg::kConnectingDatabase);
+    const PostingResult result = post();
+    Status(m_session, {});
+    return result;
 }
 
-// Adds a counterpart (or handler) that 对象管理 does not hold yet; failures are ignored.
-void RegisterCounterpart(Session &session, const QString &kind, const QString &name,
+PostingResult DocumentPoster::post()
+{
+    QStringList names;
+    for (const DocumentLine &line : m_document.lines)
+        if (!line.name.trimmed().isEmpty())
+            names.append(line.name.trimmed());
+    std::optional<GoodsStates> goods = ReadGoods(m_main, names);
+    if (!goods)
+        return failed();
+    m_goods = std::move(*goods);
+    const QList<DocumentLine> lines = NormalizedLines(m_document, m_goods);
+
+    const double due = m_request.due - m_request.discount;
+    // What was paid beyond the amount due is change, not payment: the header keeps the
+    // amount actually settled, so a later void reverses exactly what was booked.
+    const double paid = std::min(m_request.paid, due);
+    Status(m_session, msg::kBuildingLedger);
+    double balanceBefore = 0;
+    if (!bookMoney(m_type ? FindMoneyRule(m_type->accounts) : nullptr, due, paid, &balanceBefore))
+        return failed();
+    bool numberTaken = false;
+    if (!insertHeader(balanceBefore, paid, &numberTaken))
+        return numberTaken ? PostingResult{PostingStatus::NumberTaken, {}} : failed();
+
+    int sequence = 0;
+    for (const DocumentLine &line : lines)
+        if (!postLine(line, ++sequence))
+            return failed();
+    return {m_refused ? PostingStatus::Refused : PostingStatus::Posted, {}};
+}
+
+// Adds a counterpart (or handler) that 对象管理 does not hold yet, in one statement, so
+// that doing it again (a pending member change applied twice) adds nothing.
+bool RegisterCounterpart(Session &session, const QString &kind, const QString &name,
                          const QString &address, const QString &telephone)
 {
     if (name.isEmpty())
-        return;
-    db::Connection &connection = CounterpartConnection(session, kind);
-    db::SqlRun found = db::RunSql(connection,
-                                  QStringLiteral("select ID from 对象管理 where 对象类型 = :k and "
-                                                 "名称 = :n"),
-                                  {{"k", kind}, {"n", name}});
-    if (!found.ok() || found.next())
-        return;
-    found = {};
-    db::RunIgnoringFailure(connection, [&] {
-        return Run(connection,
-                   QStringLiteral("insert into 对象管理 (对象类型, 名称, 地址, 电话, 结余, 积分) "
-                                  "values (:k, :n, :a, :t, 0, 0)"),
-                   {{"k", kind}, {"n", name}, {"a", Text(address)}, {"t", Text(telephone)}});
-    });
+        return true;
+    return db::RunSql(CounterpartConnection(session, kind),
+                      QStringLiteral("insert into 对象管理 (对象类型, 名称, 地址, 电话, 结余, 积分) select "
+                                     ":k, :n, :a, :t, 0, 0 where not exists (select 1 from 对象管理 "
+                                     "where 对象类型 = :k and 名称 = :n)"),
+                      {{"k", kind}, {"n", name}, {"a", Text(address)}, {"t", Text(telephone)}})
+        .ok();
 }
 
-void RegisterVehicle(Session &session, const QString &vehicle)
+bool RegisterVehicle(Session &session, const QString &vehicle)
 {
     if (vehicle.isEmpty())
-        return;
-    db::Connection &main = session.connections.MainConnection();
-    db::SqlRun found = db::RunSql(main,
-                                  QStringLiteral("select ID from 常用对象 where 对象类型 = '车辆信息' "
-                                                 "and 名称 = :n"),
-                                  {{"n", vehicle}});
-    if (!found.ok() || found.next())
-        return;
-    found = {};
-    db::RunIgnoringFailure(main, [&] {
-        return Run(main,
-                   QStringLiteral("insert into 常用对象 (对象类型, 名称) values ('车辆信息', :n)"),
-                   {{"n", vehicle}});
-    });
+        return true;
+    return db::RunSql(session.connections.MainConnection(),
+                      QStringLiteral("insert into 常用对象 (对象类型, 名称) select '车辆信息', :n where "
+                                     "not exists (select 1 from 常用对象 where 对象类型 = '车辆信息' "
+                                     "and 名称 = :n)"),
+                      {{"n", vehicle}})
+        .ok();
 }
 
 // Member points for a sale (a return takes them back): the value of the lines that earn
 // points over the points ratio.
-bool CreditPoints(Session &session, const DocumentType &type, const WorkingDocument &document)
+double PointsEarned(Session &session, const DocumentType &type, const WorkingDocument &document)
 {
+    if (type.accounts != AccountRule::Sale && type.accounts != AccountRule::SaleReturn)
+        return 0;
     double value = 0;
     for (const DocumentLine &line : document.lines)
         if (line.earnsPoints && !line.name.trimmed().isEmpty())
             value += line.amount();
     if (type.accounts == AccountRule::SaleReturn)
         value = -value;
-    const double points = value / std::max(1, session.settings.pointsRatio);
-    if (points == 0 || document.header.counterpart.trimmed().isEmpty())
-        return true;
-    return Run(session.connections.MemberConnection(),
-               QStringLiteral("update 对象管理 set 积分 = coalesce(积分, 0) + :p where 对象类型 = "
-                              "'顾客' and 名称 = :n"),
-               {{"p", points}, {"n", document.header.counterpart.trimmed()}});
+    return value / std::max(1, session.settings.pointsRatio);
 }
+
+bool Register(Session &session, const DocumentType &type, const DocumentHeader &header,
+              bool settled)
+{
+    const QString counterpart = header.counterpart.trimmed();
+    const QString handler = header.salesman.trimmed();
+    if (settled)
+        return RegisterCounterpart(session, type.counterpartKind, counterpart, header.address,
+                                   header.telephone)
+               && RegisterVehicle(session, header.vehicle.trimmed())
+               && RegisterCounterpart(session, type.counterpartKind + QStringLiteral("业务员"),
+                                      handler, {}, {});
+    if (type.finishing == FinishingCommand::Audit)
+        return RegisterCounterpart(session, type.counterpartKind, counterpart, header.address,
+                                   header.telephone)
+               && RegisterCounterpart(session, type.counterpartKind + QStringLiteral("经手人"),
+                                      handler, {}, {});
+    return true;
+}
+
+PostingRequest RequestFor(Session &session, const DocumentType &type,
+                          const WorkingDocument &document, const Settlement *settlement)
+{
+    PostingRequest request;
+    request.operatorName = document.header.preparer;
+    request.type = type.name;
+    request.counterpartKind = type.counterpartKind;
+    request.number = document.header.number;
+    request.direction = type.direction;
+    if (settlement) {
+        request.remark = settlement->remark;
+        request.invoiceKind = settlement->invoiceKind;
+        request.paymentMethod = settlement->paymentMethod;
+        request.paid = settlement->paid;
+        request.discount = settlement->discount;
+        request.due = settlement->due;
+        if (!document.header.counterpart.trimmed().isEmpty())
+            request.points = PointsEarned(session, type, document);
+    }
+    return request;
+}
+
+bool DeleteHeldCopies(db::Connection &main, const QString &number)
+{
+    return db::RunSql(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", number}})
+           && db::RunSql(main, QStringLiteral("delete from 临时数据表 where 单号 = :n"), {{"n", number}});
+}
+
+// The message of a failed write, for the database that failed.
+QString FailureText(Session &session)
+{
+    for (db::Connection *connection :
+         {&session.connections.MainConnection(), &session.connections.MemberConnection()}) {
+        if (connection->lastFailure().kind != db::Failure::None)
+            return db::messages::FailureMessage(connection->lastFailure(), connection->location());
+    }
+    return db::messages::kUpdateFailed;
+}
+
+// How often a posting is tried again: after losing its automatic number to another
+// workstation, or after the server broke a deadlock by cancelling it.
+constexpr int kNumberAttempts = 20;
+constexpr int kConflictAttempts = 3;
 
 } // namespace
 
@@ -423,155 +797,113 @@ bool AppendLedgerEntry(Session &session, const QString &object, const QString &t
                        const QString &summary, double balance, double amount,
                        const QString &remark, const QString &operatorName)
 {
-    db::Connection &connection = object.contains(QStringLiteral("顾客:"))
-                                     ? session.connections.MemberConnection()
-                                     : session.connections.MainConnection();
-    return Run(connection,
-               QStringLiteral("insert into 财务记录 (对象, 摘要, 类型, 金额, 时间, 操作者, 备注, 结余) "
-                              "values (:o, :s, :t, :a, :now, :op, :r, :b)"),
-               {{"o", object},
-                {"s", summary},
-                {"t", type},
-                {"a", amount},
-                {"now", session.ServerNow()},
-                {"op", Text(operatorName)},
-                {"r", Text(remark)},
-                {"b", balance}});
+    return db::RunSql(LedgerConnection(session, object),
+                      QStringLiteral("insert into 财务记录 (对象, 摘要, 类型, 金额, 时间, 操作者, 备注, "
+                                     "结余) values (:o, :s, :t, :a, :now, :op, :r, :b)"),
+                      {{"o", object},
+                       {"s", summary},
+                       {"t", type},
+                       {"a", amount},
+                       {"now", session.ServerNow()},
+                       {"op", Text(operatorName)},
+                       {"r", Text(remark)},
+                       {"b", balance}})
+        .ok();
 }
 
 bool AppendDailyEntry(Session &session, const QString &number, const QString &type,
                       const QString &name, double amount, const QString &paymentMethod,
                       const QString &remark, const QString &operatorName)
 {
-    return Run(session.connections.MainConnection(),
-               QStringLiteral("insert into 日常收支 (名称, 支付方式, 金额, 备注, 时间, 操作员, 类型, "
-                              "单号, 终端号) values (:n, :m, :a, :r, :now, :op, :t, :no, :term)"),
-               {{"n", name},
-                {"m", Text(paymentMethod)},
-                {"a", amount},
-                {"r", Text(remark)},
-                {"now", session.ServerNow()},
-                {"op", Text(operatorName)},
-                {"t", type},
-                {"no", number},
-                {"term", TerminalNumber(session.terminalIdentifier)}});
+    return db::RunSql(session.connections.MainConnection(),
+                      QStringLiteral("insert into 日常收支 (名称, 支付方式, 金额, 备注, 时间, 操作员, 类型, "
+                                     "单号, 终端号) values (:n, :m, :a, :r, :now, :op, :t, :no, :term)"),
+                      {{"n", name},
+                       {"m", Text(paymentMethod)},
+                       {"a", amount},
+                       {"r", Text(remark)},
+                       {"now", session.ServerNow()},
+                       {"op", Text(operatorName)},
+                       {"t", type},
+                       {"no", number},
+                       {"term", TerminalNumber(session.terminalIdentifier)}})
+        .ok();
 }
 
-bool PostDocument(Session &session, const PostingRequest &request)
+PostingResult PostDocument(Session &session, const PostingRequest &request,
+                           const WorkingDocument &document)
 {
-    db::Connection &main = session.connections.MainConnection();
-    const std::optional<DocumentHeader> working = ReadHeldHeader(
-        session.connections.PrintConnection(), WorkingTag(request.type), request.number);
-    db::SqlRun duplicate = db::RunSql(main, QStringLiteral("select ID from 出入库集 where 单据号 = :n"),
-                                      {{"n", request.number}});
-    if (!duplicate.ok())
-        return false;
-    if (duplicate.next()) {
-        session.prompter->info(msg::DuplicateDocument(request.number), msg::kDuplicateCaption);
-        return false;
-    }
-    duplicate = {};
-    Status(session, msg::kConnectingDatabase);
-    if (!working)
-        return false;
-    const std::optional<QList<DocumentLine>> lines = ReadHeldLines(
-        session.connections.PrintConnection(), WorkingTag(request.type), request.number);
-    if (!lines)
-        return false;
-
-    const QString counterpart = working->counterpart;
-    const std::optional<double> balanceBefore =
-        ReadBalance(session, counterpart, request.counterpartKind);
-    const double due = request.due - request.discount;
-    // What was paid beyond the amount due is change, not payment: the header keeps the
-    // amount actually settled, so a later void reverses exactly what was booked.
-    const double paid = std::min(request.paid, due);
-    if (!balanceBefore
-        || !InsertPostedHeader(session, request, *working, *balanceBefore, paid))
-        return false;
-
-    Status(session, msg::kBuildingLedger);
-    PostedHeader posted{*working, FindDocumentType(request.type)};
-    bool ok = true;
-    if (posted.type)
-        if (const MoneyRule *money = FindMoneyRule(posted.type->accounts))
-            ok = BookMoney(session, request, *money, counterpart, due, paid);
-
-    bool refused = false;
-    int sequence = 0;
-    for (const DocumentLine &line : *lines)
-        if (!PostLine(session, request, posted, line, ++sequence, &refused))
-            return false;
-    Status(session, {});
-    return ok && !refused;
+    return DocumentPoster(session, request, document).run();
 }
 
-bool PostWorkingDocument(Session &session, const DocumentType &type,
-                         const WorkingDocument &document, int sequence,
-                         const Settlement *settlement)
+bool MayPost(Session &session, const DocumentType &type)
+{
+    const bool settled = type.finishing == FinishingCommand::SettleAndPost
+                         || type.finishing == FinishingCommand::CounterSettlement;
+    if (!settled || HasPermission(session.user, msg::kPostingPermission))
+        return true;
+    session.prompter->info(msg::kNoPostingPermission, msg::kNoPermission);
+    return false;
+}
+
+PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
+                                   const WorkingDocument &given, int sequence,
+                                   const Settlement *settlement, Numbering numbering)
 {
     Prompter &prompter = *session.prompter;
-    if (settlement && !HasPermission(session.user, msg::kPostingPermission)) {
-        prompter.info(msg::kNoPostingPermission, msg::kNoPermission);
-        return false;
+    const QStringList faults = ValidateDocument(type, given, settlement);
+    if (!faults.isEmpty()) {
+        for (const QString &fault : faults)
+            prompter.info(fault, msg::kHint);
+        return {PostingStatus::Refused, given.header.number};
     }
-    if (!SaveWorkingCopy(session, type.name, document)) {
-        prompter.info(msg::kFillDocumentFirst, msg::kHint);
-        return false;
-    }
+    WorkingDocument document = given;
     db::Connection &main = session.connections.MainConnection();
-    db::Transaction transaction(main, session.connections.separateMember.get());
-    if (!transaction.isActive()) {
-        prompter.info(msg::kDatabaseUpdateFailed, msg::kHint);
-        return false;
-    }
-    const DocumentHeader &header = document.header;
-    const QString counterpart = header.counterpart.trimmed();
-    const QString handler = header.salesman.trimmed();
-    if (settlement) {
-        RegisterCounterpart(session, type.counterpartKind, counterpart, header.address,
-                            header.telephone);
-        RegisterVehicle(session, header.vehicle.trimmed());
-        RegisterCounterpart(session, type.counterpartKind + QStringLiteral("业务员"), handler, {},
-                            {});
-        if ((type.accounts == AccountRule::Sale || type.accounts == AccountRule::SaleReturn)
-            && !CreditPoints(session, type, document)) {
-            prompter.info(msg::kDatabaseUpdateFailed, msg::kHint);
-            return false;
+    int conflicts = 0;
+    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+        main.clearFailure();
+        session.connections.MemberConnection().clearFailure();
+        db::Transaction transaction(main, session.connections.separateMember.get());
+        PostingResult result{PostingStatus::Failed, {}};
+        if (transaction.isActive() && Register(session, type, document.header, settlement))
+            result = PostDocument(session, RequestFor(session, type, document, settlement), document);
+        if (result.status == PostingStatus::Posted
+            && (!SaveDocumentCounter(session, type.name, sequence)
+                || !DeleteHeldCopies(main, document.header.number) || !transaction.commit()))
+            result.status = PostingStatus::Failed;
+        const QString number = document.header.number;
+        switch (result.status) {
+        case PostingStatus::Posted:
+            if (transaction.memberPending())
+                prompter.info(msg::kMemberChangesPending, msg::kHint);
+            if (!settlement)
+                prompter.info(type.finishing == FinishingCommand::Audit ? msg::kAudited
+                                                                        : msg::kArchived,
+                              msg::kHint);
+            return {PostingStatus::Posted, number};
+        case PostingStatus::NumberTaken:
+            transaction.rollback();
+            if (numbering == Numbering::AsGiven) {
+                prompter.info(msg::DuplicateDocument(number), msg::kDuplicateCaption);
+                return {PostingStatus::Refused, number};
+            } else {
+                const DocumentNumber next = NextDocumentNumber(session, type.name, type.prefix);
+                document.header.number = next.number;
+                sequence = next.sequence;
+            }
+            continue;
+        case PostingStatus::Refused:
+            return {PostingStatus::Refused, number};
+        case PostingStatus::Failed:
+            transaction.rollback();
+            if (main.lastFailure().kind == db::Failure::Conflict && ++conflicts < kConflictAttempts)
+                continue;
+            prompter.info(FailureText(session), msg::kHint);
+            return {PostingStatus::Failed, number};
         }
-    } else if (type.finishing == FinishingCommand::Audit) {
-        RegisterCounterpart(session, type.counterpartKind, counterpart, header.address,
-                            header.telephone);
-        RegisterCounterpart(session, type.counterpartKind + QStringLiteral("经手人"), handler, {},
-                            {});
     }
-
-    PostingRequest request;
-    request.operatorName = header.preparer;
-    request.type = type.name;
-    request.counterpartKind = type.counterpartKind;
-    request.number = header.number;
-    request.direction = type.direction;
-    if (settlement) {
-        request.remark = settlement->remark;
-        request.invoiceKind = settlement->invoiceKind;
-        request.paymentMethod = settlement->paymentMethod;
-        request.paid = settlement->paid;
-        request.discount = settlement->discount;
-        request.due = settlement->due;
-    }
-    if (!PostDocument(session, request))
-        return false; // the transaction rolls back as it goes out of scope
-    if (!SaveDocumentCounter(session, type.name, sequence) || !transaction.commit()) {
-        transaction.rollback();
-        prompter.info(msg::kDatabaseUpdateFailed, msg::kHint);
-        return false;
-    }
-    DeleteWorkingAndHeldCopies(session, header.number);
-    if (!settlement)
-        prompter.info(type.finishing == FinishingCommand::Audit ? msg::kAudited : msg::kArchived,
-                      msg::kHint);
-    return true;
+    prompter.info(msg::DuplicateDocument(document.header.number), msg::kDuplicateCaption);
+    return {PostingStatus::Refused, document.header.number};
 }
 
 } // namespace fm

@@ -11,11 +11,11 @@ namespace fm {
 struct Session;
 struct DocumentType;
 
-// What posting one document needs besides its working copy.
+// What posting one document needs besides the document itself.
 struct PostingRequest
 {
     QString operatorName;    // the preparer, written as 操作员
-    QString type;            // document type: selects the working copy and the rules
+    QString type;            // document type: selects the rules
     QString counterpartKind; // 对象类型 of the counterpart
     QString remark;
     QString invoiceKind; // 是否开票
@@ -25,14 +25,36 @@ struct PostingRequest
     double due = 0;      // the document total
     QString number;
     QString direction; // "入" or "出"
+    double points = 0; // member points the customer earns (negative: gives back)
 };
 
-// Posts the type's working copy of `request.number`: header, money effects (balance,
-// ledger, cash book), lines, moving average cost and stock rows. Runs inside the caller's
-// transaction(s) and only reports: on false the caller rolls everything back. Refusals
-// (a number already posted, stock shortages, a stock row not updated) are told through
-// the prompter; every shortage of the document is told before false is returned.
-bool PostDocument(Session &session, const PostingRequest &request);
+enum class PostingStatus {
+    Posted,
+    Refused,     // told to the operator (a shortage, a value, a right, a number in use)
+    Failed,      // the database failed; the message says how
+    NumberTaken, // another document has the number (nothing told yet)
+};
+
+struct PostingResult
+{
+    PostingStatus status = PostingStatus::Failed;
+    QString failure; // for Failed: what the operator is told
+    bool ok() const { return status == PostingStatus::Posted; }
+};
+
+// Posts `document` under `request.number`: header, money effects (balance, ledger, cash
+// book, points), lines, moving average cost and stock rows. It writes the document it is
+// given and never reads it back from a working copy. Runs inside the caller's
+// transaction(s) and only reports; on anything but Posted the caller rolls everything
+// back. Shortages are told through the prompter, every one of the document before the
+// result comes back; a database failure is told by the caller.
+//
+// The goods of the document are read once, locked in name order (so two workstations
+// posting the same goods queue instead of deadlocking), and their cost and stock are then
+// followed in memory from line to line; each line costs three statements (stock row, goods,
+// line).
+PostingResult PostDocument(Session &session, const PostingRequest &request,
+                           const WorkingDocument &document);
 
 // Adds `delta` to the counterpart's balance (对象管理.结余; positive: the counterpart owes)
 // in one statement and returns the new balance. Customers live on the member connection.
@@ -64,16 +86,32 @@ struct Settlement
     QString remark;
 };
 
-// The entry windows' finishing command for a document of `type`: saves the working copy,
-// then in one transaction on the main (and a separate member) database registers a new
-// counterpart, vehicle and handler, credits member points, posts, and saves the number
-// counter; on success commits and deletes the working and held copies of the number. With
-// `settlement` null the document is posted without money ("存 档", "审核过帐"). The
-// permission 开启过账权限 is required for the types settled through the settlement dialog.
-// Every refusal and failure is told through the prompter and leaves nothing written but
-// the working copy.
-bool PostWorkingDocument(Session &session, const DocumentType &type,
-                         const WorkingDocument &document, int sequence,
-                         const Settlement *settlement);
+// How the document got its number: taken automatically, a number lost to another
+// workstation posting at the same moment is replaced by the next free one; typed (or kept
+// from a held document), it is refused as a duplicate.
+enum class Numbering { Automatic, AsGiven };
+
+struct PostedDocument
+{
+    PostingStatus status = PostingStatus::Failed;
+    QString number; // the number the document was posted under
+    bool ok() const { return status == PostingStatus::Posted; }
+};
+
+// The finishing command of the entry windows and scripts for a document of `type`, from
+// the document in memory: checks its values (ValidateDocument), then in one transaction on
+// the main (and a separate member) database registers a new counterpart, vehicle and
+// handler, credits member points, posts, saves the number counter and deletes held copies
+// of the number, and commits. With `settlement` null the document is posted without money
+// ("存 档", "审核过帐"). The caller has checked the operator's right to post and keeps
+// the workstation's working copy. Every refusal and failure is told through the prompter.
+PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
+                                   const WorkingDocument &document, int sequence,
+                                   const Settlement *settlement,
+                                   Numbering numbering = Numbering::AsGiven);
+
+// The right to post a type that is settled through the settlement dialog
+// (开启过账权限); told when missing.
+bool MayPost(Session &session, const DocumentType &type);
 
 } // namespace fm

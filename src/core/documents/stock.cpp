@@ -4,6 +4,7 @@
 #include "core/common/numberformat.h"
 #include "core/common/pinyin.h"
 #include "core/db/runner.h"
+#include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "core/mainwindow/permissions.h"
 #include "doctypes.h"
@@ -41,7 +42,7 @@ std::optional<double> ListedRatio(db::Connection &main, const QString &goods, co
 QString AttributeCondition(const QString &warehouse, const StockAttributes &a, db::Params &params)
 {
     QString condition = QStringLiteral(
-        " and 仓库 = :w and coalesce(批号, '') = :b and coalesce(规格, '') = :s "
+        " and coalesce(仓库, '') = :w and coalesce(批号, '') = :b and coalesce(规格, '') = :s "
         "and coalesce(尺码, '') = :z and coalesce(颜色, '') = :c");
     params.insert(QStringLiteral("w"), Text(warehouse));
     params.insert(QStringLiteral("b"), Text(a.batch));
@@ -58,21 +59,6 @@ QString AttributeCondition(const QString &warehouse, const StockAttributes &a, d
     condition += dateCondition(QStringLiteral("生产日期"), QStringLiteral("pd"), a.productionDate);
     condition += dateCondition(QStringLiteral("有效日期"), QStringLiteral("ed"), a.expiryDate);
     return condition;
-}
-
-bool EnsureWarehouse(db::Connection &main, const QString &warehouse)
-{
-    db::SqlRun found = db::RunSql(
-        main, QStringLiteral("select ID from 常用对象 where 名称 = :n and 对象类型 = '仓库'"),
-        {{"n", warehouse}});
-    if (!found.ok())
-        return false;
-    if (found.next())
-        return true;
-    return db::RunSql(main,
-                      QStringLiteral("insert into 常用对象 (名称, 对象类型) values (:n, '仓库')"),
-                      {{"n", warehouse}})
-        .ok();
 }
 
 QString BaseUnit(db::Connection &main, const QString &goods, bool *ok)
@@ -125,41 +111,89 @@ bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &co
     return run.ok() && run.rowsAffected() > 0;
 }
 
-void EnsureGoods(Session &session, const GoodsSeed &goods)
+bool EnsureGoods(Session &session, const GoodsSeed &goods)
 {
     db::Connection &main = session.connections.MainConnection();
-    db::SqlRun found = db::RunSql(main, QStringLiteral("select ID from 商品基本信息 where 名称 = :n"),
-                                  {{"n", goods.name}});
-    if (!found.ok() || found.next())
-        return;
-    // Inside the posting transaction a failure must not poison the rest on PostgreSQL.
-    db::RunIgnoringFailure(main, [&] {
-        return db::RunSql(main,
-                          QStringLiteral("insert into 商品基本信息 (商品ID, 编码, 名称, 简码, 类型, "
-                                         "规格, 采购价, 销售价, 单位, 生产单位, 保质期, 创建时间) "
-                                         "values (0, :code, :name, :quick, :cat, :spec, :buy, "
-                                         ":sell, :unit, :producer, :shelf, :now)"),
-                          {{"code", Text(goods.code)},
-                           {"name", goods.name},
-                           {"quick", PinyinInitials(goods.name)},
-                           {"cat", Text(goods.category)},
-                           {"spec", Text(goods.specification)},
-                           {"buy", goods.purchasePrice},
-                           {"sell", goods.salePrice},
-                           {"unit", Text(goods.unit)},
-                           {"producer", Text(goods.producer)},
-                           {"shelf", Text(goods.shelfLife)},
-                           {"now", session.ServerNow()}})
-                   .ok()
-               && db::RunSql(main,
-                             QStringLiteral("insert into 商品单位 (单位名称, 采购价, 销售价, 比率, "
-                                            "商品名称) values (:unit, :buy, :sell, 1, :name)"),
-                             {{"unit", Text(goods.unit)},
-                              {"buy", goods.purchasePrice},
-                              {"sell", goods.salePrice},
-                              {"name", goods.name}})
-                      .ok();
-    });
+    // The unique goods name makes a second workstation's insert of the same new goods do
+    // nothing; only the one that created the goods adds its base unit.
+    db::SqlRun created = db::RunSql(
+        main,
+        QStringLiteral("insert into 商品基本信息 (商品ID, 编码, 名称, 简码, 类型, 规格, 采购价, 销售价, 单位, "
+                       "生产单位, 保质期, 创建时间) values (0, :code, :name, :quick, :cat, :spec, :buy, "
+                       ":sell, :unit, :producer, :shelf, :now) on conflict (名称) do nothing "
+                       "returning ID"),
+        {{"code", Text(goods.code)},
+         {"name", goods.name},
+         {"quick", PinyinInitials(goods.name)},
+         {"cat", Text(goods.category)},
+         {"spec", Text(goods.specification)},
+         {"buy", goods.purchasePrice},
+         {"sell", goods.salePrice},
+         {"unit", Text(goods.unit)},
+         {"producer", Text(goods.producer)},
+         {"shelf", Text(goods.shelfLife)},
+         {"now", session.ServerNow()}});
+    if (!created.ok())
+        return false;
+    if (!created.next())
+        return true;
+    created = {};
+    return db::RunSql(main,
+                      QStringLiteral("insert into 商品单位 (单位名称, 采购价, 销售价, 比率, 商品名称) "
+                                     "values (:unit, :buy, :sell, 1, :name)"),
+                      {{"unit", Text(goods.unit)},
+                       {"buy", goods.purchasePrice},
+                       {"sell", goods.salePrice},
+                       {"name", goods.name}})
+        .ok();
+}
+
+bool EnsureWarehouse(db::Connection &main, const QString &warehouse)
+{
+    return db::RunSql(main,
+                      QStringLiteral("insert into 常用对象 (名称, 对象类型) select :n, '仓库' where not "
+                                     "exists (select 1 from 常用对象 where 名称 = :n and 对象类型 = "
+                                     "'仓库')"),
+                      {{"n", warehouse}})
+        .ok();
+}
+
+std::optional<double> AddToStockRow(db::Connection &main, const StockRowChange &change)
+{
+    const StockAttributes &a = change.attributes;
+    static const QString sql =
+        QStringLiteral("insert into 商品库 (商品ID, 名称, 仓库, 规格, 批号, 生产日期, 有效日期, 尺码, 颜色, "
+                       "单位, 比率, 库存数量) values (:id, :g, :w, :s, :b, :pd, :ed, :z, :c, :u, :r, "
+                       ":delta) on conflict (%1) do update set 库存数量 = coalesce(商品库.库存数量, 0) "
+                       "+ excluded.库存数量 returning 库存数量")
+            .arg(db::StockRowIdentity());
+    db::SqlRun run = db::RunSql(main, sql,
+                                {{"id", change.goodsId},
+                                 {"g", change.goods},
+                                 {"w", change.warehouse},
+                                 {"s", Text(a.specification)},
+                                 {"b", Text(a.batch)},
+                                 {"pd", DateOrNull(a.productionDate)},
+                                 {"ed", DateOrNull(a.expiryDate)},
+                                 {"z", Text(a.size)},
+                                 {"c", Text(a.colour)},
+                                 {"u", Text(change.unit)},
+                                 {"r", change.ratio},
+                                 {"delta", change.delta}});
+    if (!run.next())
+        return std::nullopt;
+    return run.value(QStringLiteral("库存数量")).toDouble();
+}
+
+bool DeleteEmptyStockRow(db::Connection &main, const StockRowChange &change)
+{
+    db::Params params{{"g", change.goods}, {"u", Text(change.unit)}};
+    return db::RunSql(main,
+                      QStringLiteral("delete from 商品库 where 名称 = :g and coalesce(单位, '') = :u")
+                          + AttributeCondition(change.warehouse, change.attributes, params)
+                          + QStringLiteral(" and 库存数量 > -0.0009 and 库存数量 < 0.0009"),
+                      params)
+        .ok();
 }
 
 bool AdjustStockRow(Session &session, int goodsId, const QString &warehouseName,
@@ -176,48 +210,18 @@ bool AdjustStockRow(Session &session, int goodsId, const QString &warehouseName,
     if (!ok)
         return false;
     const std::optional<double> ratio = ListedRatio(main, goods, unit);
-    const QString rowUnit = ratio ? baseUnit : unit;
-    const double delta = ratio ? quantity / *ratio : quantity;
-
-    db::Params params{{"g", goods}, {"u", Text(rowUnit)}};
-    const QString match = QStringLiteral("名称 = :g and 单位 = :u")
-                          + AttributeCondition(warehouse, attributes, params);
-    db::Params update = params;
-    update.insert(QStringLiteral("delta"), delta);
-    db::SqlRun changed = db::RunSql(main,
-                                    QStringLiteral("update 商品库 set 库存数量 = 库存数量 + :delta "
-                                                   "where ")
-                                        + match + QStringLiteral(" returning 库存数量"),
-                                    update);
-    if (!changed.ok())
+    const StockRowChange change{goodsId,
+                                goods,
+                                warehouse,
+                                ratio ? baseUnit : unit,
+                                ratio ? 1.0 : 0.0,
+                                ratio ? quantity / *ratio : quantity,
+                                attributes};
+    const std::optional<double> now = AddToStockRow(main, change);
+    if (!now)
         return false;
-    if (!changed.next()) {
-        return db::RunSql(main,
-                          QStringLiteral("insert into 商品库 (商品ID, 名称, 仓库, 规格, 批号, 生产日期, "
-                                         "有效日期, 尺码, 颜色, 单位, 比率, 库存数量) values (:id, "
-                                         ":g, :w, :s, :b, :pd, :ed, :z, :c, :u, :r, :delta)"),
-                          {{"id", goodsId},
-                           {"g", goods},
-                           {"w", warehouse},
-                           {"s", Text(attributes.specification)},
-                           {"b", Text(attributes.batch)},
-                           {"pd", DateOrNull(attributes.productionDate)},
-                           {"ed", DateOrNull(attributes.expiryDate)},
-                           {"z", Text(attributes.size)},
-                           {"c", Text(attributes.colour)},
-                           {"u", Text(rowUnit)},
-                           {"r", ratio ? 1 : 0},
-                           {"delta", delta}})
-            .ok();
-    }
-    const double now = changed.value(QStringLiteral("库存数量")).toDouble();
-    changed = {};
-    if (session.settings.deleteAttributesAtZero && now > -0.0009 && now < 0.0009)
-        return db::RunSql(main,
-                          QStringLiteral("delete from 商品库 where ") + match
-                              + QStringLiteral(" and 库存数量 > -0.0009 and 库存数量 < 0.0009"),
-                          params)
-            .ok();
+    if (session.settings.deleteAttributesAtZero && *now > -0.0009 && *now < 0.0009)
+        return DeleteEmptyStockRow(main, change);
     return true;
 }
 

@@ -52,9 +52,32 @@ struct GoodsSeed
     double purchasePrice = 0;
     QString shelfLife, producer, unit, specification;
 };
-// Creates the goods with its base unit (ratio 1) when no goods has the name. Failures are
-// swallowed: the document line is written whether or not this worked.
-void EnsureGoods(Session &session, const GoodsSeed &goods);
+// Creates the goods with its base unit (ratio 1) when no goods has the name; a goods of
+// that name created meanwhile by another workstation is left as it is. False on a
+// database error.
+bool EnsureGoods(Session &session, const GoodsSeed &goods);
+
+// Adds a warehouse to the list when it is not there yet. False on a database error.
+bool EnsureWarehouse(db::Connection &main, const QString &warehouse);
+
+// One change of a stock row: the row of that goods, warehouse, unit and attributes (its
+// identity) moves by `delta` (in the row's unit), and is created with `ratio` and `delta`
+// when missing.
+struct StockRowChange
+{
+    int goodsId = 0;
+    QString goods;
+    QString warehouse;
+    QString unit;
+    double ratio = 1;
+    double delta = 0;
+    StockAttributes attributes;
+};
+// In one statement that cannot create a second row of the same identity; the row's
+// quantity afterwards, nullopt on a database error.
+std::optional<double> AddToStockRow(db::Connection &main, const StockRowChange &change);
+// Deletes the row of the change's identity when its quantity is within 0.0009 of zero.
+bool DeleteEmptyStockRow(db::Connection &main, const StockRowChange &change);
 
 // Adds `quantity` (in `unit`; negative takes stock away) to the matching stock row of the
 // goods, creating the row and the warehouse when missing. A listed unit is converted to
@@ -67,7 +90,8 @@ bool AdjustStockRow(Session &session, int goodsId, const QString &warehouse,
                     const StockAttributes &attributes);
 
 // The stock of the rows matching goods, warehouse and attributes (any unit), expressed in
-// `unit`; 0 when the unit is not listed.
+// `unit`; 0 when the unit is not listed. (Posting keeps the same figure itself, from the
+// rows it has read.)
 double RowStock(db::Connection &main, const QString &goods, const QString &unit,
                 const QString &warehouse, const StockAttributes &attributes);
 

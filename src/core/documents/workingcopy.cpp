@@ -2,11 +2,13 @@
 
 #include "binding.h"
 #include "core/common/prompter.h"
+#include "core/db/messages.h"
 #include "core/db/transaction.h"
 #include "core/mainwindow/permissions.h"
 #include "core/startup/session.h"
 #include "messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fm {
@@ -90,7 +92,7 @@ bool MoveLocalHeldDocuments(Session &session, const QString &type)
         return false;
     if (headers->isEmpty())
         return true;
-    db::Transaction transaction(main, &print);
+    db::Transaction transaction(main, &print, db::Transaction::Second::Scratch);
     if (!transaction.isActive())
         return false;
     for (DocumentHeader header : *headers) {
@@ -266,25 +268,58 @@ bool WriteWorkingHeader(Session &session, const QString &type, const DocumentHea
            && InsertHeldHeader(print, WorkingTag(type), header);
 }
 
-bool SaveWorkingCopy(Session &session, const QString &type, const WorkingDocument &document)
+namespace {
+
+bool HasNamedLine(const WorkingDocument &document)
 {
-    db::Connection &print = session.connections.PrintConnection();
-    const QString tag = WorkingTag(type);
-    DocumentHeader header = document.header;
-    if (!header.date.isValid())
-        header.date = session.ServerNow();
-    db::Transaction transaction(print);
-    if (!transaction.isActive() || !WriteWorkingHeader(session, type, header)
-        || !Run(print, QStringLiteral("delete from 临时数据表 where 表类 = :t"), {{"t", tag}}))
+    return std::any_of(document.lines.begin(), document.lines.end(),
+                       [](const DocumentLine &line) { return !line.name.trimmed().isEmpty(); });
+}
+
+// Writes header and named lines of `document` under `tag`, numbered from 1.
+bool InsertDocument(db::Connection &connection, const QString &tag, const WorkingDocument &document)
+{
+    if (!InsertHeldHeader(connection, tag, document.header))
         return false;
     int sequence = 0;
     for (const DocumentLine &line : document.lines) {
-        if (line.name.trimmed().isEmpty())
-            continue;
-        if (!InsertHeldLine(print, tag, header.number, ++sequence, line))
+        if (!line.name.trimmed().isEmpty()
+            && !InsertHeldLine(connection, tag, document.header.number, ++sequence, line))
             return false;
     }
-    return transaction.commit() && sequence > 0;
+    return true;
+}
+
+} // namespace
+
+WorkingCopySave SaveWorkingCopy(Session &session, const QString &type,
+                                const WorkingDocument &document)
+{
+    if (!HasNamedLine(document))
+        return WorkingCopySave::Empty;
+    db::Connection &print = session.connections.PrintConnection();
+    const QString tag = WorkingTag(type);
+    WorkingDocument saved = document;
+    if (!saved.header.date.isValid())
+        saved.header.date = session.ServerNow();
+    db::Transaction transaction(print);
+    const bool written =
+        transaction.isActive()
+        && Run(print, QStringLiteral("delete from 临时开单集 where 表类 = :t"), {{"t", tag}})
+        && Run(print, QStringLiteral("delete from 临时数据表 where 表类 = :t"), {{"t", tag}})
+        && InsertDocument(print, tag, saved) && transaction.commit();
+    return written ? WorkingCopySave::Saved : WorkingCopySave::Failed;
+}
+
+bool DeleteWorkingCopy(Session &session, const QString &type)
+{
+    db::Connection &print = session.connections.PrintConnection();
+    const db::Params tag{{"t", WorkingTag(type)}};
+    db::Transaction transaction(print);
+    return transaction.isActive()
+           && Run(print, QStringLiteral("delete from 临时开单集 where 表类 = :t"), tag)
+           && Run(print, QStringLiteral("delete from 临时数据表 where 表类 = :t"), tag)
+           && transaction.commit();
 }
 
 std::optional<WorkingDocument> LoadWorkingCopy(Session &session, const QString &type)
@@ -399,25 +434,38 @@ std::optional<DocumentHeader> RetrieveHeldDocument(Session &session, const QStri
 
 bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocument &document)
 {
-    if (!SaveWorkingCopy(session, type, document)) {
+    if (!HasNamedLine(document)) {
         session.prompter->info(msg::kFillDocumentFirst, msg::kHint);
         return false;
     }
-    db::Transaction transaction(session.connections.MainConnection(),
-                                &session.connections.PrintConnection());
-    if (transaction.isActive() && HoldDocument(session, type, document.header.number)
-        && transaction.commit())
-        return true;
-    transaction.rollback();
-    session.prompter->info(msg::kHoldFailed, msg::kHint);
-    return false;
+    db::Connection &main = session.connections.MainConnection();
+    main.clearFailure();
+    const db::Params held{{"t", type}, {"n", document.header.number}};
+    db::Transaction transaction(main);
+    if (!transaction.isActive()
+        || !Run(main, QStringLiteral("delete from 临时开单集 where 表类 = :t and 单号 = :n"), held)
+        || !Run(main, QStringLiteral("delete from 临时数据表 where 表类 = :t and 单号 = :n"), held)
+        || !InsertDocument(main, type, document) || !transaction.commit()) {
+        transaction.rollback();
+        QString text = msg::kHoldFailed;
+        if (main.lastFailure().kind != db::Failure::None)
+            text += QStringLiteral("\r\n\r\n")
+                    + db::messages::FailureMessage(main.lastFailure(), main.location());
+        session.prompter->info(text, msg::kHint);
+        return false;
+    }
+    // Held: the working copy has done its job. Should deleting it fail, the document simply
+    // reappears on this workstation, so that is not worth a message.
+    DeleteWorkingCopy(session, type);
+    return true;
 }
 
 std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QString &type,
                                                     const QString &number)
 {
     db::Transaction transaction(session.connections.MainConnection(),
-                                &session.connections.PrintConnection());
+                                &session.connections.PrintConnection(),
+                                db::Transaction::Second::Scratch);
     std::optional<DocumentHeader> header;
     if (transaction.isActive())
         header = RetrieveHeldDocument(session, type, number);
@@ -468,7 +516,7 @@ bool SaveMatrixWorkingCopy(Session &session, const QString &type, const Document
     const std::optional<QList<DocumentLine>> lines =
         ReadLines(session.connections.MainConnection(), QStringLiteral("表类 = :t"),
                   {{"t", MatrixTag(session, type)}});
-    return lines && SaveWorkingCopy(session, type, {header, *lines});
+    return lines && SaveWorkingCopy(session, type, {header, *lines}) == WorkingCopySave::Saved;
 }
 
 bool HoldMatrixDocument(Session &session, const QString &type, const DocumentHeader &header)

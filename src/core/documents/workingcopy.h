@@ -69,8 +69,15 @@ struct WorkingDocument
 QString WorkingTag(const QString &type);
 
 // Replaces the type's working copy on the workstation by `document`; lines without a
-// goods name are left out and the others numbered from 1. True when a line was written.
-bool SaveWorkingCopy(Session &session, const QString &type, const WorkingDocument &document);
+// goods name are left out and the others numbered from 1, in one transaction. Empty when
+// the document has no named line (nothing is written then); Failed when the workstation's
+// database refused the write (told by the caller, who knows what it means there).
+enum class WorkingCopySave { Saved, Empty, Failed };
+WorkingCopySave SaveWorkingCopy(Session &session, const QString &type,
+                                const WorkingDocument &document);
+
+// Deletes the type's working copy on the workstation (after it was posted or held).
+bool DeleteWorkingCopy(Session &session, const QString &type);
 
 // The type's working copy, lines in entry order; nullopt when there is none. The preparer
 // is the stored one with 修改单据保留原制单人 on, else the operator logged in.
@@ -96,8 +103,10 @@ bool HoldDocument(Session &session, const QString &type, const QString &number);
 std::optional<DocumentHeader> RetrieveHeldDocument(Session &session, const QString &type,
                                                    const QString &number);
 
-// The two commands of the entry windows with their transactions and messages: an empty
-// working copy is refused, a failure rolls both databases back.
+// The two commands of the entry windows with their transactions and messages. Holding
+// writes the document in memory as the held document of its number (an empty one is
+// refused, a failure is told with its cause) and then drops the workstation's working
+// copy; retrieving replaces the working copy in one transaction on both databases.
 bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocument &document);
 std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QString &type,
                                                     const QString &number);

@@ -4,6 +4,7 @@
 #include "core/common/inifile.h"
 #include "core/common/prompter.h"
 #include "core/db/runner.h"
+#include "core/db/transaction.h"
 #include "core/mainwindow/permissions.h"
 #include "messages.h"
 #include "passwordstore.h"
@@ -75,6 +76,11 @@ void OpenMemberDatabase(Session &session)
     QString error;
     session.connections.separateMember =
         db::Connection::OpenPostgres(QStringLiteral("MemberConnection"), *address, &error);
+    // Member changes that a commit could not finish last time are finished now.
+    if (session.connections.separateMember
+        && !db::ApplyPendingMemberChanges(session.connections.MainConnection(),
+                                          *session.connections.separateMember))
+        session.prompter->info(kMemberChangesStillPending, kCaptionSystem);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "programfolder.h"
 
 #include "core/common/checksums.h"
+#include "core/db/messages.h"
+#include "core/db/runner.h"
 #include "core/db/transaction.h"
 #include "core/db/upgrade.h"
 
@@ -178,10 +180,50 @@ std::unique_ptr<db::Connection> OpenExistingFile(const QString &name, const QStr
     return db::Connection::OpenSqlite(name, path, error);
 }
 
+std::unique_ptr<db::Connection> OpenDataFile(const QString &name, const QString &path,
+                                             const QString &requiredTable, QString *message,
+                                             const QString &synchronous)
+{
+    message->clear();
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        if (!QFileInfo(file.absolutePath()).isWritable())
+            *message = db::messages::ReadOnly(path);
+        return nullptr;
+    }
+    if (file.size() == 0) {
+        *message = db::messages::Empty(path);
+        return nullptr;
+    }
+    // WAL mode writes beside the file; neither works in a folder that cannot be written.
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable()) {
+        *message = db::messages::ReadOnly(path);
+        return nullptr;
+    }
+    QString error;
+    db::Failure failure = db::Failure::Other;
+    auto connection = db::Connection::OpenSqlite(name, path, &error, &failure, synchronous);
+    if (!connection) {
+        *message = db::messages::FailureMessage({failure, error}, path);
+        if (failure == db::Failure::Other)
+            *message = db::messages::Damaged(path) + QStringLiteral("\r\n\r\n") + error;
+        return nullptr;
+    }
+    if (!requiredTable.isEmpty() && !db::TableExists(*connection, requiredTable)) {
+        *message = db::messages::Damaged(path);
+        return nullptr;
+    }
+    return connection;
+}
+
 bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connections,
                           QString *error)
 {
-    connections->main = OpenExistingFile(QStringLiteral("MainConnection"), folder.dataFile(), error);
+    // An existing data file that cannot be used is reported, never initialised over.
+    connections->main = OpenDataFile(QStringLiteral("MainConnection"), folder.dataFile(),
+                                     QStringLiteral("系统设置"), error);
+    if (!connections->main && error->isEmpty())
+        *error = QStringLiteral("没有找到数据库文件 %1").arg(QDir::toNativeSeparators(folder.dataFile()));
     connections->print =
         OpenExistingFile(QStringLiteral("PrintConnection"), folder.printFile(), error);
     connections->settings = OpenExistingFile(QStringLiteral("SettingsConnection"),

@@ -61,4 +61,14 @@ bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connecti
 std::unique_ptr<db::Connection> OpenExistingFile(const QString &name, const QString &path,
                                                  QString *error);
 
+// Opens a data file the program keeps records in, refusing every file it must not use:
+// null with the operator's message in `message` for a file that is empty (0 bytes, as a
+// copy interrupted or a full disk leaves it), damaged, not a database, without
+// `requiredTable` (a database of something else), or in a folder that cannot be written;
+// null with an empty message when the file is missing. Such a file is never initialised,
+// replaced or changed.
+std::unique_ptr<db::Connection> OpenDataFile(const QString &name, const QString &path,
+                                             const QString &requiredTable, QString *message,
+                                             const QString &synchronous = QStringLiteral("full"));
+
 } // namespace fm

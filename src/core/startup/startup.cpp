@@ -80,21 +80,37 @@ bool ConnectBusinessDatabase(Session &session, const StartupHooks &hooks)
             session.clock.setBase(now.value(QStringLiteral("时间")).toDateTime());
         return true;
     }
-    QString error;
-    session.connections.main =
-        OpenExistingFile(QStringLiteral("MainConnection"), DataFilePath(session), &error);
+    QString message;
+    session.connections.main = OpenDataFile(QStringLiteral("MainConnection"), DataFilePath(session),
+                                            QStringLiteral("系统设置"), &message);
     if (!session.connections.main)
-        session.prompter->info(kDataFileMissing, kCaptionDatabaseFileMissing);
+        session.prompter->info(message.isEmpty() ? kDataFileMissing : message,
+                               kCaptionDatabaseFileMissing);
     return session.connections.main != nullptr;
 }
 
+// The working copies of this workstation live in print.sdb. When it is missing or cannot
+// be used, the operator is told that printing is affected, and a scratch database in
+// memory stands in for it, so entry windows still work; their unfinished documents then
+// do not outlast the run. A damaged file is left as it is for a backup to replace.
 void OpenPrintAndReference(Session &session)
 {
-    QString error;
-    session.connections.print =
-        OpenExistingFile(QStringLiteral("PrintConnection"), session.folder.printFile(), &error);
-    if (!session.connections.print)
+    QString message;
+    // A scratch file: after a crash WAL keeps it consistent without a sync per commit.
+    session.connections.print = OpenDataFile(QStringLiteral("PrintConnection"),
+                                             session.folder.printFile(), {}, &message,
+                                             QStringLiteral("normal"));
+    if (!session.connections.print) {
         session.prompter->info(kPrintDatabaseMissing, kCaptionDatabaseFileMissing);
+        QString error;
+        session.connections.print = db::Connection::OpenSqlite(
+            QStringLiteral("PrintConnection"), QStringLiteral(":memory:"), &error);
+        if (session.connections.print) {
+            db::EnsureTables(*session.connections.print, db::Database::Print);
+            db::SeedPrintDatabase(*session.connections.print);
+        }
+    }
+    QString error;
     session.connections.reference = OpenExistingFile(
         QStringLiteral("ReferenceConnection"), session.folder.referenceFile(), &error);
 }

@@ -131,8 +131,14 @@ bool PostingFixture::post(const QString &typeName, const QList<DocumentLine> &li
         for (const DocumentLine &line : lines)
             settlement->due += line.amount();
     }
-    return PostWorkingDocument(session, *type, document, next.sequence,
-                               settlement ? &*settlement : nullptr);
+    if (!MayPost(session, *type))
+        return false;
+    const PostedDocument posted =
+        PostWorkingDocument(session, *type, document, next.sequence,
+                            settlement ? &*settlement : nullptr,
+                            number.isEmpty() ? Numbering::Automatic : Numbering::AsGiven);
+    lastNumber = posted.number;
+    return posted.ok();
 }
 
 } // namespace fm::test

@@ -1,3 +1,4 @@
+#include "core/db/transaction.h"
 #include "core/db/upgrade.h"
 #include "core/documents/doctypes.h"
 #include "core/documents/messages.h"
@@ -356,14 +357,86 @@ private slots:
         QCOMPARE(shop.count(shop.main(), "日常收支"), 0);
         QCOMPARE(shop.count(shop.main(), "常用对象", "对象类型 = '销售单编号'"), 0);
         QCOMPARE(shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '赵六'").toDouble(), 0.0);
-        QCOMPARE(shop.count(shop.print(), "临时数据表", "表类 = '当前销售单'"), 2);
+
+        // Exactly what is in stock may go, counted in the base unit or in a larger one.
+        shop.addGoods("冰糖", "袋", 2, {{"箱", 1.0 / 12}});
+        shop.addStock("冰糖", 12);
+        QVERIFY(shop.post("销售单", {Fixture::Line("冰糖", 12, 5, "袋")}, "赵六", Paid(60)));
+        shop.addStock("冰糖", 12);
+        QVERIFY(shop.post("销售单", {Fixture::Line("冰糖", 1, 60, "箱")}, "赵六", Paid(60)));
+        QVERIFY(qAbs(shop.stock("冰糖")) < 1e-9);
+        shop.prompter.clear();
+        QVERIFY(!shop.post("销售单", {Fixture::Line("冰糖", 0.5, 5, "袋")}, "赵六", Paid(0)));
+        QCOMPARE(shop.prompter.entries().first().caption, "库存不足提示");
 
         // With the permission the row goes negative, and points are credited.
         shop.grant("允许零库存出货");
         QVERIFY(shop.post("销售单", lines, "赵六", Paid(45)));
         QCOMPARE(shop.stock("白糖"), 6.0);
         QCOMPARE(shop.scalar(shop.main(), "select 库存数量 from 商品库 where 名称 = '红糖'").toDouble(), -2.0);
-        QCOMPARE(shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '赵六'").toDouble(), 45.0);
+        // Points: 60 and 60 from the two sales at the boundary, 45 from this one.
+        QCOMPARE(shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '赵六'").toDouble(), 165.0);
+    }
+
+    // Each ledger row carries the balance its counterpart had right after it, through
+    // documents, payments made with them, a return and a void.
+    void ledgerRowsCarryTheBalanceAfterThem_data() { test::AddEngineRows(); }
+    void ledgerRowsCarryTheBalanceAfterThem()
+    {
+        QFETCH(Dialect, dialect);
+        Fixture shop(dialect);
+        shop.grant("允许零库存出货");
+        shop.grant("允许作废单据");
+        shop.addGoods("香油");
+        shop.addCounterpart("顾客", "钱七", 50);
+        QVERIFY(shop.post("销售单", {Fixture::Line("香油", 10, 10)}, "钱七", Paid(0)));
+        QVERIFY(shop.post("销售单", {Fixture::Line("香油", 5, 10)}, "钱七", Paid(30)));
+        const QString paidInPart = shop.lastNumber;
+        QVERIFY(shop.post("销售退货单", {Fixture::Line("香油", 2, 10)}, "钱七", Paid(20)));
+        QVERIFY(shop.post("销售单", {Fixture::Line("香油", 1, 10)}, "钱七", Paid(10)));
+        shop.prompter.answerAsk(true);
+        QVERIFY(VoidDocument(shop.session, paidInPart));
+
+        SqlRun run = RunSql(shop.session.connections.MemberConnection(),
+                            "select 类型, 金额, 结余 from 财务记录 order by ID");
+        double expected = 50;
+        int rows = 0;
+        while (run.next()) {
+            ++rows;
+            expected += run.value("金额").toDouble();
+            QVERIFY2(qAbs(run.value("结余").toDouble() - expected) < 1e-9,
+                     qPrintable(QStringLiteral("row %1 (%2)").arg(rows).arg(run.value("类型").toString())));
+        }
+        QCOMPARE(rows, 8); // 1 + 2 + 2 + 2 for the documents, 1 undoing the void
+        QCOMPARE(shop.balance("顾客", "钱七"), expected);
+        QCOMPARE(expected, 150.0); // 50 + 100 unpaid; the rest settled or voided
+    }
+
+    // Consecutive documents of a type get consecutive numbers; a void does not give its
+    // number back, and a held number is stepped over.
+    void sequentialNumbersHaveNoGaps_data() { test::AddEngineRows(); }
+    void sequentialNumbersHaveNoGaps()
+    {
+        QFETCH(Dialect, dialect);
+        Fixture shop(dialect);
+        shop.grant("允许零库存出货");
+        shop.grant("允许作废单据");
+        shop.addGoods("盐");
+        const QString prefix = FindDocumentType("销售单")->prefix;
+        const auto number = [&](int n) { return prefix + QString::number(n).rightJustified(8, u'0'); };
+        const auto post = [&] {
+            return shop.post("销售单", {Fixture::Line("盐", 1, 2)}, "散客", Paid(2)) ? shop.lastNumber
+                                                                                     : QString();
+        };
+        QCOMPARE(post(), number(1));
+        QCOMPARE(post(), number(2));
+        QCOMPARE(post(), number(3));
+        shop.prompter.answerAsk(true);
+        QVERIFY(VoidDocument(shop.session, number(3)));
+        QCOMPARE(post(), number(4));
+        shop.exec(shop.main(), "insert into 临时开单集 (表类, 单号) values ('销售单', :n)", {{"n", number(5)}});
+        QCOMPARE(post(), number(6));
+        QCOMPARE(post(), number(7));
     }
 
     void permissionAndEmptyDocument()
@@ -557,6 +630,75 @@ private slots:
         QCOMPARE(s.balance("顾客", "会员甲"), -200.0);
     }
 
+    // The member database refusing its commit after the main one went through: the document
+    // is posted and said so, its member changes wait in the main database, and they are
+    // applied exactly once however often they are replayed.
+    void memberCommitFailingAfterMainCommit()
+    {
+        Fixture shop(Dialect::Sqlite);
+        shop.session.connections.separateMember = shop.testDb.open(Dialect::Sqlite, "member");
+        Connection &member = *shop.session.connections.separateMember;
+        EnsureTables(member, Database::Business);
+        shop.grant("允许零库存出货");
+        shop.addGoods("牛奶");
+        shop.addCounterpart("顾客", "会员乙", 0);
+        // A deferred foreign key the ledger trigger breaks while the switch is on: the
+        // statements succeed and the commit fails.
+        for (const char *sql :
+             {"pragma foreign_keys = on", "create table 故障开关 (开 integer)",
+              "create table 故障目标 (id integer primary key)",
+              "create table 故障 (目标 integer references 故障目标 (id) deferrable initially deferred)",
+              "create trigger 注入故障 after insert on 财务记录 when exists (select 1 from 故障开关) "
+              "begin insert into 故障 values (1); end",
+              "insert into 故障开关 values (1)"})
+            shop.exec(member, QString::fromUtf8(sql));
+
+        QVERIFY(shop.post("销售单", {Fixture::Line("牛奶", 10, 5)}, "会员乙", Paid(20)));
+        QVERIFY(shop.prompter.messages().contains(msg::kMemberChangesPending));
+        QCOMPARE(shop.count(shop.main(), "出入库集"), 1);
+        QCOMPARE(shop.balance("顾客", "会员乙"), 0.0);
+        QCOMPARE(shop.count(member, "财务记录"), 0);
+        QVERIFY(shop.count(shop.main(), "会员待办") > 0);
+        QVERIFY(!ApplyPendingMemberChanges(shop.main(), member)); // still refused
+
+        shop.exec(member, "delete from 故障开关");
+        const std::optional<RowSet> pending =
+            QueryRows(shop.main(), "select 批次, 序号, 语句, 参数, 时间 from 会员待办");
+        QVERIFY(pending);
+        QVERIFY(ApplyPendingMemberChanges(shop.main(), member));
+        QCOMPARE(shop.balance("顾客", "会员乙"), 30.0);
+        QCOMPARE(shop.count(member, "财务记录"), 2);
+        QCOMPARE(shop.count(shop.main(), "会员待办"), 0);
+
+        // The same batch once more, as after a crash before its pending rows were removed.
+        for (const QVariantList &row : pending->rows)
+            shop.exec(shop.main(),
+                      "insert into 会员待办 (批次, 序号, 语句, 参数, 时间) values (:b, :i, :s, :p, :t)",
+                      {{"b", row[0]}, {"i", row[1]}, {"s", row[2]}, {"p", row[3]}, {"t", row[4]}});
+        QVERIFY(ApplyPendingMemberChanges(shop.main(), member));
+        QCOMPARE(shop.balance("顾客", "会员乙"), 30.0);
+        QCOMPARE(shop.count(member, "财务记录"), 2);
+        QCOMPARE(shop.count(shop.main(), "会员待办"), 0);
+    }
+
+    // The disk filling up in the middle of a posting: nothing stays, and the operator is told
+    // that the disk is full.
+    void fullDisk()
+    {
+        Fixture shop(Dialect::Sqlite);
+        shop.grant("允许零库存出货");
+        const int pages = shop.scalar(shop.main(), "pragma page_count").toInt();
+        shop.scalar(shop.main(), QStringLiteral("pragma max_page_count = %1").arg(pages));
+        QList<DocumentLine> lines;
+        for (int i = 0; i < 300; ++i)
+            lines.append(Fixture::Line(QStringLiteral("新到货品%1").arg(i), 1, 1));
+        QVERIFY(!shop.post("销售单", lines, "散客", Paid(0)));
+        QVERIFY2(shop.prompter.messages().join(u'|').contains("磁盘空间已满"),
+                 qPrintable(shop.prompter.messages().join(u'|')));
+        QCOMPARE(shop.count(shop.main(), "出入库集"), 0);
+        QCOMPARE(shop.count(shop.main(), "商品基本信息"), 0);
+    }
+
     void reopenKeepsEverythingAndPostsAgain_data() { test::AddEngineRows(); }
     void reopenKeepsEverythingAndPostsAgain()
     {
@@ -600,7 +742,7 @@ private slots:
         // Posting it again under the same number passes the duplicate check.
         Settlement settlement = Paid(12);
         settlement.due = 12;
-        QVERIFY(PostWorkingDocument(shop.session, *FindDocumentType("销售单"), *document, 0, &settlement));
+        QVERIFY(PostWorkingDocument(shop.session, *FindDocumentType("销售单"), *document, 0, &settlement).ok());
         QCOMPARE(shop.stock("面包"), -3.0);
         QCOMPARE(shop.count(shop.main(), "临时开单集"), 0);
     }
@@ -635,7 +777,7 @@ private slots:
                 document.lines = {Fixture::Line("矿泉水", 2, 1, "瓶")};
                 Settlement settlement;
                 settlement.due = settlement.paid = 2;
-                if (PostWorkingDocument(session, *FindDocumentType("销售单"), document, 0, &settlement))
+                if (PostWorkingDocument(session, *FindDocumentType("销售单"), document, 0, &settlement).ok())
                     ++posted;
             }
         };

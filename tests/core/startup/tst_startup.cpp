@@ -152,7 +152,9 @@ void TstStartup::missingPrintDatabaseOnlyWarns()
     });
     QCOMPARE(started.outcome, StartupOutcome::Ready);
     QCOMPARE(started.prompter.messages(), QStringList{msg::kPrintDatabaseMissing});
-    QVERIFY(!started.session->connections.print);
+    // A scratch database in memory stands in, so entry windows keep working.
+    QVERIFY(started.session->connections.print);
+    QVERIFY(db::TableExists(*started.session->connections.print, "临时开单集"));
 }
 
 void TstStartup::memberAddressMarkedOnce()

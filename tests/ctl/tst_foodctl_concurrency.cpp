@@ -1,0 +1,301 @@
+// Several workstations posting at the same moment, as real processes: one program folder on
+// SQLite, and four program folders sharing one PostgreSQL database.
+
+#include "core/common/inifile.h"
+#include "core/db/connection.h"
+#include "core/db/runner.h"
+#include "foodctlprocess.h"
+#include "testpgserver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace fm;
+using test::Foodctl;
+
+namespace {
+
+const QStringList kCustomers{"阳光幼儿园食堂", "好再来饭店", "零售散客"};
+
+// The workstations of one shop: their program folders and a connection to the data they
+// share, for checking what the processes left behind.
+class Shop
+{
+public:
+    ~Shop()
+    {
+        m_data.reset();
+        if (m_server) {
+            QString error;
+            auto maintenance = db::Connection::OpenPostgres(
+                "maintenance",
+                {m_server->host, m_server->port, m_server->database, m_server->user, m_server->password},
+                &error);
+            if (maintenance)
+                db::RunSqlDirect(*maintenance, "drop database if exists qrjxc with (force)");
+        }
+    }
+
+    // One folder on its own SQLite files, with the sample shop.
+    bool openSqlite()
+    {
+        if (!addFolder() || !run(0, {"demo"}))
+            return false;
+        QString error;
+        m_data = db::Connection::OpenSqlite("check", QDir(m_folders[0]->path()).filePath("data/data.sdb"),
+                                            &error);
+        return m_data != nullptr;
+    }
+
+    // `count` folders on the shared database, the sample shop posted from the first.
+    bool openPostgres(const test::TestPgServer &server, int count)
+    {
+        m_server = server;
+        QString error;
+        {
+            auto maintenance = db::Connection::OpenPostgres(
+                "maintenance", {server.host, server.port, server.database, server.user, server.password},
+                &error);
+            if (!maintenance
+                || !db::RunSqlDirect(*maintenance, "drop database if exists qrjxc with (force)"))
+                return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!addFolder())
+                return false;
+            IniFile settings(QDir(m_folders.back()->path()).filePath("setinfo.dll"));
+            settings.writeString("系统设置", "数据库账户", server.user);
+            settings.writeString("系统设置", "数据库密码", server.password);
+            settings.writeString("系统设置", "连接地址", server.host);
+            settings.writeString("系统设置", "连接端口", QString::number(server.port));
+            if (!settings.save())
+                return false;
+            const QString home = m_folders.back()->path();
+            if (i == 0
+                && Foodctl({"--home", home, "init-server", QStringLiteral("%1:%2").arg(server.host).arg(server.port)})
+                           .exitCode
+                       != 0)
+                return false;
+            if (Foodctl({"--home", home, "edition", "网络版"}).exitCode != 0)
+                return false;
+        }
+        if (!run(0, {"demo"}))
+            return false;
+        m_data = db::Connection::OpenPostgres(
+            "check", {server.host, server.port, "qrjxc", server.user, server.password}, &error);
+        return m_data != nullptr;
+    }
+
+    int folderCount() const { return int(m_folders.size()); }
+    db::Connection &data() { return *m_data; }
+
+    QStringList operatorArguments(int folder) const
+    {
+        return {"--home", m_folders[folder]->path(), "--user", "管理员", "--password", "888888"};
+    }
+
+    bool run(int folder, const QStringList &command)
+    {
+        const test::FoodctlRun done = Foodctl(operatorArguments(folder) + command);
+        if (done.exitCode != 0)
+            qWarning().noquote() << command << done.output << done.errors;
+        return done.exitCode == 0;
+    }
+
+    // Starts `documents.size()` posting processes at once, spread over the folders, and
+    // returns each one's JSON answer in the same order.
+    QList<QJsonObject> postTogether(const QList<QByteArray> &documents)
+    {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < documents.size(); ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->start(QDir(QCoreApplication::applicationDirPath()).filePath("foodctl"),
+                           operatorArguments(i % folderCount()) + QStringList{"post", "-"});
+            processes.push_back(std::move(process));
+        }
+        for (int i = 0; i < documents.size(); ++i) {
+            processes[i]->write(documents[i]);
+            processes[i]->closeWriteChannel();
+        }
+        QList<QJsonObject> answers;
+        for (auto &process : processes) {
+            process->waitForFinished(300000);
+            answers.append(QJsonDocument::fromJson(process->readAllStandardOutput()).object());
+            const QByteArray errors = process->readAllStandardError();
+            if (!errors.isEmpty())
+                qInfo().noquote() << QString::fromUtf8(errors);
+        }
+        return answers;
+    }
+
+    QVariant value(const QString &sql, const db::Params &params = {})
+    {
+        db::SqlRun run = db::RunSql(*m_data, sql, params);
+        return run.next() ? run.query()->value(0) : QVariant();
+    }
+
+    double number(const QString &sql, const db::Params &params = {})
+    {
+        return value(sql, params).toDouble();
+    }
+
+    double balance(const QString &customer)
+    {
+        return number("select 结余 from 对象管理 where 对象类型 = '顾客' and 名称 = :n", {{"n", customer}});
+    }
+
+    double stock(const QString &goods)
+    {
+        return number("select coalesce(sum(库存数量), 0) from 商品库 where 名称 = :n", {{"n", goods}});
+    }
+
+private:
+    bool addFolder()
+    {
+        auto folder = std::make_unique<QTemporaryDir>();
+        const bool ok = Foodctl({"--home", folder->path(), "init"}).exitCode == 0;
+        m_folders.push_back(std::move(folder));
+        return ok;
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> m_folders;
+    std::unique_ptr<db::Connection> m_data;
+    std::optional<test::TestPgServer> m_server;
+};
+
+void AddShops()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("one folder, SQLite") << false;
+    QTest::newRow("four folders, PostgreSQL") << true;
+}
+
+bool OpenShop(Shop &shop, bool shared)
+{
+    return shared ? shop.openPostgres(*test::TestPgServerFromEnvironment(), 4) : shop.openSqlite();
+}
+
+bool ServerMissing(bool shared)
+{
+    return shared && !test::TestPgServerFromEnvironment();
+}
+
+QByteArray Sale(const QString &customer, const QJsonArray &lines, double paid)
+{
+    const QJsonObject document{{"type", "销售单"},
+                               {"header", QJsonObject{{"对象", customer}, {"仓库", "主仓库"}}},
+                               {"lines", lines},
+                               {"settlement", QJsonObject{{"paid", paid}, {"method", "现金"}}}};
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject Line(const QString &goods, double quantity, double price)
+{
+    return {{"名称", goods}, {"规格", goods == "可乐" ? "500ml" : "550ml"}, {"数量", quantity},
+            {"单位", "瓶"}, {"单价", price}};
+}
+
+} // namespace
+
+class TstFoodctlConcurrency : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Eight processes post at once. Each document must hold exactly its own lines and
+    // customer, every number once, stock and balances moved by exactly what was posted.
+    void eightPostingsAtOnce_data() { AddShops(); }
+    void eightPostingsAtOnce()
+    {
+        QFETCH(bool, shared);
+        if (ServerMissing(shared))
+            QSKIP("FOODMGR_TEST_PG is not set");
+        Shop shop;
+        QVERIFY(OpenShop(shop, shared));
+        const int postings = 8;
+        const double colaBefore = shop.stock("可乐");
+        const double waterBefore = shop.stock("矿泉水");
+        QMap<QString, double> balances;
+        for (const QString &customer : kCustomers)
+            balances[customer] = shop.balance(customer);
+        const int documentsBefore = shop.number("select count(*) from 出入库集");
+
+        QList<QByteArray> documents;
+        for (int i = 0; i < postings; ++i)
+            documents.append(Sale(kCustomers[i % 3], {Line("可乐", i + 1, 3), Line("矿泉水", 2 * (i + 1), 1.5)}, i));
+        const QList<QJsonObject> answers = shop.postTogether(documents);
+
+        QSet<QString> numbers;
+        double colaSold = 0, waterSold = 0;
+        for (int i = 0; i < postings; ++i) {
+            const QJsonObject &answer = answers[i];
+            QVERIFY2(answer.value("ok").toBool(), QJsonDocument(answer).toJson().constData());
+            const QString number = answer.value("number").toString();
+            QVERIFY(!number.isEmpty());
+            numbers.insert(number);
+            const QString customer = kCustomers[i % 3];
+            QCOMPARE(shop.value("select 对象 from 出入库集 where 单据号 = :n", {{"n", number}}).toString(),
+                     customer);
+            QCOMPARE(shop.number("select 应结金额 from 出入库集 where 单据号 = :n", {{"n", number}}),
+                     6.0 * (i + 1));
+            db::SqlRun lines = db::RunSql(shop.data(),
+                                          "select 名称, 数量, 对象 from 出入库表 where 单据编号 = :n order by 名称",
+                                          {{"n", number}});
+            QStringList seen;
+            while (lines.next())
+                seen << QStringLiteral("%1 %2 %3")
+                            .arg(lines.value("名称").toString())
+                            .arg(lines.value("数量").toDouble())
+                            .arg(lines.value("对象").toString());
+            const QStringList expected{QStringLiteral("可乐 %1 %2").arg(i + 1).arg(customer),
+                                       QStringLiteral("矿泉水 %1 %2").arg(2 * (i + 1)).arg(customer)};
+            QCOMPARE(seen, expected);
+            colaSold += i + 1;
+            waterSold += 2 * (i + 1);
+            balances[customer] += 6.0 * (i + 1) - i;
+        }
+        QCOMPARE(numbers.size(), postings);
+        QCOMPARE(shop.number("select count(*) from 出入库集"), double(documentsBefore + postings));
+        QCOMPARE(shop.number("select count(distinct 单据号) from 出入库集"), double(documentsBefore + postings));
+        QCOMPARE(shop.stock("可乐"), colaBefore - colaSold);
+        QCOMPARE(shop.stock("矿泉水"), waterBefore - waterSold);
+        for (const QString &customer : kCustomers) {
+            QCOMPARE(shop.balance(customer), balances[customer]);
+            // The last ledger row carries the balance it left behind.
+            QCOMPARE(shop.number("select 结余 from 财务记录 where 对象 = :n order by ID desc limit 1",
+                                 {{"n", "[顾客:" + customer + "]"}}),
+                     balances[customer]);
+        }
+        // Nobody's working copy was touched by a script.
+        QCOMPARE(shop.number("select count(*) from 临时开单集"), 0.0);
+    }
+
+    // The first sale of goods nobody has entered yet, from four workstations at once: one
+    // goods and one stock row, moved by every sale.
+    void firstSaleOfNewGoods_data() { AddShops(); }
+    void firstSaleOfNewGoods()
+    {
+        QFETCH(bool, shared);
+        if (ServerMissing(shared))
+            QSKIP("FOODMGR_TEST_PG is not set");
+        Shop shop;
+        QVERIFY(OpenShop(shop, shared));
+        const QJsonObject line{{"名称", "新品桂花糕"}, {"数量", 2}, {"单位", "盒"}, {"单价", 9}};
+        const QList<QJsonObject> answers = shop.postTogether(QList<QByteArray>(4, Sale("零售散客", {line}, 18)));
+        for (const QJsonObject &answer : answers)
+            QVERIFY2(answer.value("ok").toBool(), QJsonDocument(answer).toJson().constData());
+        QCOMPARE(shop.number("select count(*) from 商品基本信息 where 名称 = '新品桂花糕'"), 1.0);
+        QCOMPARE(shop.number("select count(*) from 商品库 where 名称 = '新品桂花糕'"), 1.0);
+        QCOMPARE(shop.stock("新品桂花糕"), -8.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFoodctlConcurrency)
+#include "tst_foodctl_concurrency.moc"
