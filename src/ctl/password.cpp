@@ -55,10 +55,10 @@ std::optional<QString> OperatorPassword(const PasswordSources &sources, QString 
             line.chop(1);
         return line;
     }
-    if (qEnvironmentVariableIsSet("FOODMGR_PASSWORD"))
-        return qEnvironmentVariable("FOODMGR_PASSWORD");
     if (sources.commandLine)
         return *sources.commandLine;
+    if (qEnvironmentVariableIsSet("FOODMGR_PASSWORD"))
+        return qEnvironmentVariable("FOODMGR_PASSWORD");
     return AskOnTerminal();
 }
 

@@ -7,10 +7,11 @@
 namespace fm::ctl {
 
 // Where a script's operator password comes from, first found first: the file named by
-// --password-file (its first line), the environment variable FOODMGR_PASSWORD, --password
-// (readable by every local user in the process list, so the last resort), and else a
-// question on the terminal without echo. Nothing when a named file cannot be read; an
-// empty password when there is no terminal to ask on.
+// --password-file (its first line), --password (readable by every local user in the
+// process list, so discouraged), the environment variable FOODMGR_PASSWORD, and else a
+// question on the terminal without echo. What the command line names wins over the
+// environment. Nothing when a named file cannot be read; an empty password when there is
+// no terminal to ask on.
 struct PasswordSources
 {
     QString file;

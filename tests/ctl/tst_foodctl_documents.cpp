@@ -4,9 +4,11 @@
 #include "core/db/runner.h"
 #include "foodctlprocess.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,39 @@ private slots:
         QCOMPARE(Foodctl({"--home", home.path(), "--user", "管理员", "--password", "x", "post", "-"}, sale)
                      .exitCode,
                  1);
+    }
+
+    // The password need not stand on the command line: a file or the environment will do,
+    // and a file that cannot be read is said so.
+    void passwordFromFileOrEnvironment()
+    {
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QByteArray unknownType = R"({"type": "借条"})";
+        const auto post = [&](const QStringList &options, const QString &environment) {
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("FOODMGR_PASSWORD");
+            if (!environment.isNull())
+                env.insert("FOODMGR_PASSWORD", environment);
+            process.setProcessEnvironment(env);
+            process.start(QDir(QCoreApplication::applicationDirPath()).filePath("foodctl"),
+                          QStringList{"--home", home.path(), "--user", "管理员"} + options
+                              + QStringList{"post", "-"});
+            process.write(unknownType);
+            process.closeWriteChannel();
+            process.waitForFinished(120000);
+            return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        };
+        const QString loggedIn = "未知的单据类型";
+        QFile file(QDir(home.path()).filePath("password.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("888888\n");
+        file.close();
+        QVERIFY(post({}, "888888").contains(loggedIn));
+        QVERIFY(post({"--password-file", file.fileName()}, "wrong").contains(loggedIn));
+        QVERIFY(!post({}, "wrong").contains(loggedIn));
+        QVERIFY(post({"--password-file", file.fileName() + ".missing"}, "888888").contains("无法读取密码文件"));
     }
 };
 

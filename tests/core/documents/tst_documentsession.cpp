@@ -5,6 +5,7 @@
 #include "core/documents/documentsession.h"
 #include "core/documents/messages.h"
 #include "core/documents/settlementform.h"
+#include "core/documents/stock.h"
 #include "postingfixture.h"
 
 #include <QTest>
@@ -59,6 +60,79 @@ class TestDocumentSession : public QObject
     Q_OBJECT
 
 private slots:
+    // The search finds goods by their own fields with all their stock rows, and stock rows by
+    // batch, each row once, exactly as one left join of goods and stock filtered on both.
+    void goodsSearchRows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<bool>("ownWarehouse");
+        for (const bool network : {false, true}) {
+            const QByteArray edition = network ? "network " : "single ";
+            for (const char *text : {"PG", "1001", "B2026", "苹", "", "zzz", "690001"}) {
+                QTest::newRow(edition + text) << QString::fromUtf8(text) << network << false;
+                QTest::newRow(edition + text + " own warehouse") << QString::fromUtf8(text) << network << true;
+            }
+        }
+    }
+    void goodsSearchRows()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, network);
+        QFETCH(bool, ownWarehouse);
+        Shop shop;
+        shop.addGoods("梨", "斤", 2, {{"箱", 0.05}});
+        shop.addGoods("无库存的糕");
+        shop.exec(shop.main(), "update 商品基本信息 set 简码 = null, 编码 = null, 条形码 = '690001' where 名称 = '梨'");
+        const auto batch = [](const QString &number) {
+            StockAttributes attributes;
+            attributes.batch = number;
+            return attributes;
+        };
+        QVERIFY(AdjustStockRow(shop.session, 0, "主仓库", "苹果", 5, "斤", batch("B2026-01")));
+        QVERIFY(AdjustStockRow(shop.session, 0, "二号库", "苹果", 7, "斤", {}));
+        QVERIFY(AdjustStockRow(shop.session, 0, "主仓库", "衬衫", 1, "件", batch("PG-7")));
+        QVERIFY(AdjustStockRow(shop.session, 0, "二号库", "梨", 3, "斤", batch("B2026-02")));
+        shop.session.edition.database = network ? "网络版" : "单机版";
+        shop.session.settings.searchOwnWarehouseOnly = ownWarehouse;
+        auto document = shop.open();
+        document->setWarehouse("主仓库");
+
+        QString reference = "select 商品基本信息.*";
+        if (network)
+            reference += ", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as 小特价, "
+                         "商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价";
+        reference += ", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as 批号, 商品库.有效日期 as 有效日期, "
+                     "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as 库存日期, 商品库.库存数量 as 库存 "
+                     "from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称";
+        if (network)
+            reference += " left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and 商品基本信息.单位 <> 商品单位.单位名称";
+        reference += " where (商品库.批号 like :like or 商品基本信息.名称 like :like or 商品基本信息.简码 like :like "
+                     "or 商品基本信息.编码 like :like or 商品基本信息.条形码 = :text)";
+        Params params{{"like", "%" + text + "%"}, {"text", text}};
+        if (ownWarehouse) {
+            reference += " and 商品库.仓库 = :w";
+            params.insert("w", "主仓库");
+        }
+        const RowSet expected = *QueryRows(shop.main(), reference, params);
+        const RowSet found = document->searchGoods(text);
+        QCOMPARE(found.columns, expected.columns);
+        const auto sorted = [](QList<QVariantList> rows) {
+            QStringList texts;
+            for (const QVariantList &row : rows) {
+                QStringList values;
+                for (const QVariant &value : row)
+                    values << (value.isNull() ? "<null>" : value.toString());
+                texts << values.join(u'|');
+            }
+            texts.sort();
+            return texts;
+        };
+        QCOMPARE(sorted(found.rows), sorted(expected.rows));
+        if (text == "B2026" && !ownWarehouse)
+            QCOMPARE(found.rows.size(), 2); // one batch row of each goods
+    }
+
     void pricingWithMemberDiscountAndLastPrice()
     {
         Shop shop;
