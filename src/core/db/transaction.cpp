@@ -258,6 +258,13 @@ void Transaction::rollback()
 
 bool RunIgnoringFailure(Connection &connection, const std::function<bool()> &step)
 {
+    // Alone, the step gets a transaction of its own: a failure halfway leaves nothing.
+    if (!connection.inTransaction()) {
+        Transaction transaction(connection);
+        if (!transaction.isActive())
+            return false;
+        return step() && transaction.commit();
+    }
     const QString name = QStringLiteral("step%1").arg(connection.nextSavepointNumber());
     if (!Exec(connection, QStringLiteral("savepoint ") + name))
         return step();

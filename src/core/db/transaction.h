@@ -54,9 +54,10 @@ private:
     bool m_memberPending = false;
 };
 
-// Runs `step` inside a savepoint of an open transaction. When the step fails (returns
-// false) its changes are undone and the transaction stays usable, which PostgreSQL needs
-// after any failed statement. Returns the step's result.
+// Runs `step` inside a savepoint of an open transaction, or in a transaction of its own
+// when none is open. When the step fails (returns false) its changes are undone and an
+// open transaction stays usable, which PostgreSQL needs after any failed statement.
+// Returns the step's result.
 bool RunIgnoringFailure(Connection &connection, const std::function<bool()> &step);
 
 // Applies the member changes that commits left pending, oldest first, each batch in one

@@ -266,11 +266,8 @@ bool DocumentSession::changeNumber(const QString &text)
     return true;
 }
 
-db::RowSet DocumentSession::searchGoods(const QString &rawText) const
+QString GoodsSearchStatement(bool network, bool ownWarehouseOnly)
 {
-    const QString text = rawText.trimmed();
-    db::Connection &main = m_session.connections.MainConnection();
-    const bool network = m_session.edition.isNetwork();
     // Two halves joined by union all, so that neither probes the stock table once per goods:
     // goods matched by their own fields with all their stock rows, and stock rows matched by
     // batch whose goods did not match by their own fields. Together they are the rows of
@@ -290,18 +287,24 @@ db::RowSet DocumentSession::searchGoods(const QString &rawText) const
     const QString ownFieldsMatch = QStringLiteral(
         "(coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') like :like or "
         "coalesce(商品基本信息.编码, '') like :like or coalesce(商品基本信息.条形码, '') = :text)");
-    QString warehouseFilter;
+    const QString warehouseFilter =
+        ownWarehouseOnly ? QStringLiteral(" and 商品库.仓库 = :w") : QString();
+    return select.arg(QStringLiteral("left")) + QStringLiteral(" where ") + ownFieldsMatch
+           + warehouseFilter + QStringLiteral(" union all ") + select.arg(QString())
+           + QStringLiteral(" where 商品库.批号 like :like and not ") + ownFieldsMatch
+           + warehouseFilter + QStringLiteral(" order by 名称");
+}
+
+db::RowSet DocumentSession::searchGoods(const QString &rawText) const
+{
+    const QString text = rawText.trimmed();
+    db::Connection &main = m_session.connections.MainConnection();
+    const bool network = m_session.edition.isNetwork();
     db::Params params{{"like", u'%' + text + u'%'}, {"text", text}};
-    if (isSale() && m_session.settings.searchOwnWarehouseOnly) {
-        warehouseFilter = QStringLiteral(" and 商品库.仓库 = :w");
+    const bool ownWarehouse = isSale() && m_session.settings.searchOwnWarehouseOnly;
+    if (ownWarehouse)
         params.insert(QStringLiteral("w"), m_header.warehouse);
-    }
-    const QString sql = select.arg(QStringLiteral("left")) + QStringLiteral(" where ") +
-                        ownFieldsMatch + warehouseFilter +
-                        QStringLiteral(" union all ") + select.arg(QString()) +
-                        QStringLiteral(" where 商品库.批号 like :like and not ") +
-                        ownFieldsMatch + warehouseFilter +
-                        QStringLiteral(" order by 名称");
+    const QString sql = GoodsSearchStatement(network, ownWarehouse);
     db::RowSet rows = db::QueryRows(main, sql, params).value_or(db::RowSet{});
     if (!rows.rows.isEmpty() || text.size() <= 4)
         return rows;

@@ -46,6 +46,12 @@ struct CustomerContext
     QString contact, address, telephone;
 };
 
+// The entry windows' goods search: goods whose name, short code or code contain :like's
+// text or whose barcode is :text, with each of their stock rows, and stock rows whose batch
+// contains it; with the goods' other units in network mode and, when asked, only the stock
+// rows of warehouse :w. Ordered by goods name.
+QString GoodsSearchStatement(bool network, bool ownWarehouseOnly);
+
 // The document being entered in an entry window, without the widgets: header, lines,
 // totals and every command of the window. Lines are kept in the window's order; the
 // working copy on the workstation is rewritten by the commands that need it (hold, post,

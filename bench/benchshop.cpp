@@ -1,0 +1,140 @@
+#include "benchshop.h"
+
+#include "core/db/runner.h"
+#include "core/db/transaction.h"
+#include "core/db/upgrade.h"
+#include "core/startup/programfolder.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+namespace fm::bench {
+
+namespace {
+
+std::optional<db::ServerAddress> ParseConnInfo(const QString &text)
+{
+    db::ServerAddress address;
+    for (const QString &pair : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = pair.section(u'=', 0, 0);
+        const QString value = pair.section(u'=', 1);
+        if (key == QLatin1String("host"))
+            address.host = value;
+        else if (key == QLatin1String("port"))
+            address.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            address.user = value;
+        else if (key == QLatin1String("password"))
+            address.password = value;
+        else if (key == QLatin1String("dbname"))
+            address.database = value;
+    }
+    if (address.host.isEmpty() || address.database.isEmpty())
+        return std::nullopt;
+    return address;
+}
+
+bool Exec(db::Connection &connection, const QString &sql)
+{
+    QSqlQuery query(connection.database());
+    return query.exec(sql);
+}
+
+} // namespace
+
+BenchShop::BenchShop()
+{
+    session.folder = ProgramFolder(m_home.path());
+    session.prompter = &prompter;
+    session.user.userName = QStringLiteral("bench");
+    session.user.rolePermissions = QStringLiteral("%开启过账权限%%允许零库存出货%");
+    session.settings.sequentialNumbers = true;
+}
+
+std::unique_ptr<BenchShop> BenchShop::Open(const QString &engine, const QString &connInfo,
+                                           QString *error)
+{
+    std::unique_ptr<BenchShop> shop(new BenchShop);
+    Session &session = shop->session;
+    if (engine == QLatin1String("sqlite")) {
+        PrepareProgramFolder(session.folder, QCoreApplication::applicationDirPath(), error);
+        if (!error->isEmpty() || !OpenLocalConnections(session.folder, &session.connections, error))
+            return nullptr;
+    } else if (engine == QLatin1String("postgres")) {
+        const auto address =
+            ParseConnInfo(connInfo.isEmpty() ? qEnvironmentVariable("FOODMGR_TEST_PG") : connInfo);
+        if (!address) {
+            *error = QStringLiteral("no server: give CONNINFO or set FOODMGR_TEST_PG");
+            return nullptr;
+        }
+        shop->m_server = *address;
+        session.connections.main = db::Connection::OpenPostgres(QStringLiteral("bench"), *address, error);
+        if (!session.connections.main)
+            return nullptr;
+        shop->m_schema = QStringLiteral("bench_%1").arg(QRandomGenerator::global()->generate());
+        Exec(*session.connections.main, QStringLiteral("create schema ") + shop->m_schema);
+        Exec(*session.connections.main, QStringLiteral("set search_path to ") + shop->m_schema);
+        session.connections.print = db::Connection::OpenSqlite(
+            QStringLiteral("bench-print"), shop->m_home.filePath(QStringLiteral("print.sdb")), error);
+        if (!session.connections.print)
+            return nullptr;
+        db::EnsureTables(*session.connections.main, db::Database::Business);
+        db::EnsureTables(*session.connections.print, db::Database::Print);
+    } else {
+        *error = QStringLiteral("engine must be sqlite or postgres");
+        return nullptr;
+    }
+    return shop;
+}
+
+BenchShop::~BenchShop()
+{
+    if (!m_schema.isEmpty() && session.connections.main)
+        Exec(*session.connections.main, QStringLiteral("drop schema ") + m_schema + QStringLiteral(" cascade"));
+}
+
+QString BenchShop::GoodsName(int number)
+{
+    return QStringLiteral("商品%1").arg(number);
+}
+
+bool BenchShop::fillCatalogue(int goods)
+{
+    db::Connection &main = session.connections.MainConnection();
+    db::Transaction transaction(main);
+    if (!transaction.isActive())
+        return false;
+    for (int n = 1; n <= goods; ++n) {
+        const QString name = GoodsName(n);
+        const QString code = QString::number(n);
+        if (!db::RunSql(main,
+                        QStringLiteral("insert into 商品基本信息 (名称, 编码, 简码, 条形码, 单位, 成本, 采购价, "
+                                       "销售价) values (:n, :c, :c, :b, '件', 2, 2, 3.5)"),
+                        {{QStringLiteral("n"), name},
+                         {QStringLiteral("c"), code},
+                         {QStringLiteral("b"), QStringLiteral("69%1").arg(n, 11, 10, QLatin1Char('0'))}})
+            || !db::RunSql(main,
+                           QStringLiteral("insert into 商品单位 (商品名称, 单位名称, 比率) values (:n, '件', 1), "
+                                          "(:n, '箱', :r)"),
+                           {{QStringLiteral("n"), name}, {QStringLiteral("r"), 1.0 / 12}}))
+            return false;
+        const QStringList batches = n % 10 == 0 ? QStringList{QString(), QStringLiteral("P%1").arg(n)}
+                                                : QStringList{QString()};
+        for (const QString &batch : batches) {
+            if (!db::RunSql(main,
+                            QStringLiteral("insert into 商品库 (名称, 仓库, 单位, 批号, 规格, 尺码, 颜色, 库存数量, "
+                                           "生产日期, 有效日期) values (:n, '主仓库', '件', :b, '', '', '', "
+                                           "1e9, null, null)"),
+                            {{QStringLiteral("n"), name}, {QStringLiteral("b"), batch}}))
+                return false;
+        }
+    }
+    if (!transaction.commit())
+        return false;
+    if (isPostgres())
+        Exec(main, QStringLiteral("analyze"));
+    return true;
+}
+
+} // namespace fm::bench
