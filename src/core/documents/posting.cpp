@@ -761,16 +761,25 @@ bool DeleteHeldCopies(db::Connection &main, const QString &number)
            && db::RunSql(main, QStringLiteral("delete from 临时数据表 where 单号 = :n"), {{"n", number}});
 }
 
-// The message of a failed write, for the database that failed.
-QString FailureText(Session &session)
+} // namespace
+
+void ClearWriteFailures(Session &session)
+{
+    session.connections.MainConnection().clearFailure();
+    session.connections.MemberConnection().clearFailure();
+}
+
+QString WriteFailureMessage(Session &session, const QString &fallback)
 {
     for (db::Connection *connection :
          {&session.connections.MainConnection(), &session.connections.MemberConnection()}) {
         if (connection->lastFailure().kind != db::Failure::None)
             return db::messages::FailureMessage(connection->lastFailure(), connection->location());
     }
-    return db::messages::kUpdateFailed;
+    return fallback;
 }
+
+namespace {
 
 // How often a posting is tried again: after losing its automatic number to another
 // workstation, or after the server broke a deadlock by cancelling it.
@@ -861,8 +870,7 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
     db::Connection &main = session.connections.MainConnection();
     int conflicts = 0;
     for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-        main.clearFailure();
-        session.connections.MemberConnection().clearFailure();
+        ClearWriteFailures(session);
         db::Transaction transaction(main, session.connections.separateMember.get());
         PostingResult result{PostingStatus::Failed, {}};
         if (transaction.isActive() && Register(session, type, document.header, settlement))
@@ -898,7 +906,7 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
             transaction.rollback();
             if (main.lastFailure().kind == db::Failure::Conflict && ++conflicts < kConflictAttempts)
                 continue;
-            prompter.info(FailureText(session), msg::kHint);
+            prompter.info(WriteFailureMessage(session, db::messages::kUpdateFailed), msg::kHint);
             return {PostingStatus::Failed, number};
         }
     }

@@ -199,12 +199,16 @@ bool MayChange(Session &session, const QString &number, const QString &permissio
 template<typename Change>
 bool RunChange(Session &session, Change change)
 {
+    ClearWriteFailures(session);
     db::Transaction transaction(session.connections.MainConnection(),
                                 session.connections.separateMember.get());
-    if (transaction.isActive() && change() && transaction.commit())
+    if (transaction.isActive() && change() && transaction.commit()) {
+        if (transaction.memberPending())
+            session.prompter->info(msg::kMemberChangesPending, msg::kHint);
         return true;
+    }
     transaction.rollback();
-    session.prompter->info(msg::kDatabaseChangeFailed, QString());
+    session.prompter->info(WriteFailureMessage(session, msg::kDatabaseChangeFailed), QString());
     return false;
 }
 
