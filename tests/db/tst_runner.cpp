@@ -68,6 +68,9 @@ void TstRunner::adaptStatement_data()
     QTest::newRow("like on SQLite")
         << "select * from t where a like :p" << sqlite << "select * from t where a like :p";
     QTest::newRow("like in a literal") << "select 'like' from t" << pg << "select 'like' from t";
+    QTest::newRow("placeholder named like")
+        << "select * from t where a like :like or b like :like_2" << pg
+        << "select * from t where a ilike :like or b ilike :like_2";
     QTest::newRow("adddays SQLite") << "select * from t where d < adddays(:end, 1)" << sqlite
                                     << "select * from t where d < datetime(:end, (1) || ' days')";
     QTest::newRow("adddays PostgreSQL")

@@ -92,7 +92,8 @@ QString RemoveForUpdate(const QString &sql)
 
 QString LikeToIlike(const QString &sql)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\blike\\b"),
+    // Not the name of a placeholder (":like").
+    static const QRegularExpression pattern(QStringLiteral("(?<!:)\\blike\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     return ReplaceUnquoted(sql, pattern, [](const auto &) { return QStringLiteral("ilike"); });
 }

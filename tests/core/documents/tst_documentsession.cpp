@@ -21,8 +21,8 @@ using Fixture = test::PostingFixture;
 // A shop with one customer of a member type worth 0.9 and two goods in stock.
 struct Shop : test::PostingFixture
 {
-    Shop()
-        : PostingFixture(Dialect::Sqlite)
+    explicit Shop(Dialect dialect = Dialect::Sqlite)
+        : PostingFixture(dialect)
     {
         addGoods("苹果", "斤", 3);
         exec(main(), "update 商品基本信息 set 销售价 = 10, 批发价 = 8, 特价 = 7, 编码 = '1001', 简码 = 'PG' where 名称 = '苹果'");
@@ -64,23 +64,31 @@ private slots:
     // batch, each row once, exactly as one left join of goods and stock filtered on both.
     void goodsSearchRows_data()
     {
+        QTest::addColumn<Dialect>("dialect");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("network");
         QTest::addColumn<bool>("ownWarehouse");
-        for (const bool network : {false, true}) {
-            const QByteArray edition = network ? "network " : "single ";
-            for (const char *text : {"PG", "1001", "B2026", "苹", "", "zzz", "690001"}) {
-                QTest::newRow(edition + text) << QString::fromUtf8(text) << network << false;
-                QTest::newRow(edition + text + " own warehouse") << QString::fromUtf8(text) << network << true;
+        for (const Dialect dialect : test::TestDb::Engines()) {
+            const QByteArray engine = dialect == Dialect::Sqlite ? "SQLite " : "PostgreSQL ";
+            // The network edition runs on PostgreSQL only.
+            for (const bool network : {false, true}) {
+                if (network != (dialect == Dialect::Postgres))
+                    continue;
+                for (const char *text : {"PG", "1001", "B2026", "苹", "", "zzz", "690001"}) {
+                    QTest::newRow(engine + text) << dialect << QString::fromUtf8(text) << network << false;
+                    QTest::newRow(engine + text + " own warehouse")
+                        << dialect << QString::fromUtf8(text) << network << true;
+                }
             }
         }
     }
     void goodsSearchRows()
     {
+        QFETCH(Dialect, dialect);
         QFETCH(QString, text);
         QFETCH(bool, network);
         QFETCH(bool, ownWarehouse);
-        Shop shop;
+        Shop shop(dialect);
         shop.addGoods("梨", "斤", 2, {{"箱", 0.05}});
         shop.addGoods("无库存的糕");
         shop.exec(shop.main(), "update 商品基本信息 set 简码 = null, 编码 = null, 条形码 = '690001' where 名称 = '梨'");
