@@ -132,8 +132,10 @@ bool BenchShop::fillCatalogue(int goods)
     }
     if (!transaction.commit())
         return false;
+    // As autovacuum leaves a shop's tables: statistics taken, the trigram indexes' pending
+    // entries merged.
     if (isPostgres())
-        Exec(main, QStringLiteral("analyze"));
+        Exec(main, QStringLiteral("vacuum analyze"));
     return true;
 }
 

@@ -584,6 +584,7 @@ const QList<IndexDef> &Indexes()
         {Business, "商品库", "identity", StockRowIdentity(), true},
         {Business, "商品基本信息", "名称", u"名称"_s, true},
         {Business, "商品基本信息", "编码", u"编码"_s},
+        {Business, "商品基本信息", "条形码", u"条形码"_s},
         {Reference, "商品基本信息", "编码", u"编码"_s},
         {Business, "商品单位", "商品名称_单位名称", u"商品名称, 单位名称"_s},
         {Business, "常用对象", "对象类型", u"对象类型"_s},
@@ -758,6 +759,27 @@ QStringList CreateIndexStatements(const TableDef &table, Dialect dialect)
         statements.append(u"create %1index if not exists %2 on %3 (%4)"_s.arg(
             index.unique ? u"unique "_s : QString(), QuoteIdentifier(name),
             QuoteIdentifier(table.name), index.columns));
+    }
+    return statements;
+}
+
+QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect)
+{
+    // The columns the goods search matches with "like '%text%'".
+    static const std::pair<const char *, const char *> kSearched[] = {
+        {"商品基本信息", "名称"}, {"商品基本信息", "简码"}, {"商品基本信息", "编码"}, {"商品库", "批号"}};
+    QStringList statements;
+    if (dialect != Dialect::Postgres || table.database != Business)
+        return statements;
+    for (const auto &[tableName, column] : kSearched) {
+        if (table.name != QString::fromUtf8(tableName))
+            continue;
+        // In public, where every schema of the database finds its operator class.
+        if (statements.isEmpty())
+            statements.append(u"create extension if not exists pg_trgm with schema public"_s);
+        const QString name = u"ix_"_s + table.name + u'_' + QString::fromUtf8(column) + u"_trgm"_s;
+        statements.append(u"create index if not exists %1 on %2 using gin (%3 public.gin_trgm_ops)"_s.arg(
+            QuoteIdentifier(name), QuoteIdentifier(table.name), QuoteIdentifier(QString::fromUtf8(column))));
     }
     return statements;
 }

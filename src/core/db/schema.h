@@ -107,6 +107,11 @@ QString StockRowIdentity(const QString &qualifier = {});
 // take the same text.
 QStringList CreateIndexStatements(const TableDef &table, Dialect dialect);
 
+// PostgreSQL only: trigram indexes that let the goods search's "like '%text%'" use an
+// index, with the pg_trgm extension they need. Optional: on a server without the
+// extension the search scans, as it does on SQLite.
+QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect);
+
 // PostgreSQL only: creates or replaces the function gethuizong(tdate timestamp) that returns
 // one row with the home-page figures of the day [tdate, tdate + 1 day): document counts and
 // totals from 出入库集 by 操作时间, cash and non-cash income and expense from 日常收支 by 时间.

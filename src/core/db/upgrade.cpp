@@ -133,6 +133,9 @@ QStringList EnsureTables(Connection &connection, Database database,
             if (!RunIgnoringFailure(connection, [&] { return RunSqlDirect(connection, index).ok(); }))
                 actions.append(kFailed + index);
         }
+        // Only speed is lost without these; the failure is in the log.
+        for (const QString &index : CreateSearchIndexStatements(table, connection.dialect()))
+            RunIgnoringFailure(connection, [&] { return RunSqlDirect(connection, index).ok(); });
     }
     return actions;
 }

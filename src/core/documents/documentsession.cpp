@@ -271,28 +271,34 @@ QString GoodsSearchStatement(bool network, bool ownWarehouseOnly)
     // Two halves joined by union all, so that neither probes the stock table once per goods:
     // goods matched by their own fields with all their stock rows, and stock rows matched by
     // batch whose goods did not match by their own fields. Together they are the rows of
-    // "goods left join stock where batch or own fields match".
-    QString select = QStringLiteral("select 商品基本信息.*");
+    // "goods left join stock where batch or own fields match". In the second half "cross
+    // join" makes SQLite drive from the stock rows (PostgreSQL plans it as any inner join).
+    QString columns = QStringLiteral("select 商品基本信息.*");
     if (network)
-        select += QStringLiteral(", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as "
-                                 "小特价, 商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价");
-    select += QStringLiteral(
+        columns += QStringLiteral(", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as "
+                                  "小特价, 商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价");
+    columns += QStringLiteral(
         ", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as 批号, 商品库.有效日期 as 有效日期, "
-        "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as 库存日期, 商品库.库存数量 as 库存 "
-        "from 商品基本信息 %1 join 商品库 on 商品基本信息.名称 = 商品库.名称");
-    if (network)
-        select += QStringLiteral(" left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and "
-                                 "商品基本信息.单位 <> 商品单位.单位名称");
-    // Absent codes count as empty texts, so that "not" below keeps rows whose goods lack one.
+        "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as 库存日期, 商品库.库存数量 as 库存 ");
+    const QString otherUnits =
+        network ? QStringLiteral(" left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and "
+                                 "商品基本信息.单位 <> 商品单位.单位名称")
+                : QString();
     const QString ownFieldsMatch = QStringLiteral(
-        "(coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') like :like or "
+        "(商品基本信息.名称 like :like or 商品基本信息.简码 like :like or 商品基本信息.编码 like :like or "
+        "商品基本信息.条形码 = :text)");
+    // Absent codes count as empty texts, so that "not" keeps rows whose goods lack one.
+    const QString ownFieldsMiss = QStringLiteral(
+        "not (coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') like :like or "
         "coalesce(商品基本信息.编码, '') like :like or coalesce(商品基本信息.条形码, '') = :text)");
     const QString warehouseFilter =
         ownWarehouseOnly ? QStringLiteral(" and 商品库.仓库 = :w") : QString();
-    return select.arg(QStringLiteral("left")) + QStringLiteral(" where ") + ownFieldsMatch
-           + warehouseFilter + QStringLiteral(" union all ") + select.arg(QString())
-           + QStringLiteral(" where 商品库.批号 like :like and not ") + ownFieldsMatch
-           + warehouseFilter + QStringLiteral(" order by 名称");
+    return columns + QStringLiteral("from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称")
+           + otherUnits + QStringLiteral(" where ") + ownFieldsMatch + warehouseFilter
+           + QStringLiteral(" union all ") + columns
+           + QStringLiteral("from 商品库 cross join 商品基本信息") + otherUnits
+           + QStringLiteral(" where 商品基本信息.名称 = 商品库.名称 and 商品库.批号 like :like and ")
+           + ownFieldsMiss + warehouseFilter + QStringLiteral(" order by 名称");
 }
 
 db::RowSet DocumentSession::searchGoods(const QString &rawText) const
