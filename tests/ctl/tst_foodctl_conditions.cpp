@@ -1,9 +1,13 @@
 // What scripts and broken storage throw at the program: values no window accepts, data files
 // that are empty, damaged or not databases, and a folder that cannot be written.
 
+#include "core/common/inifile.h"
+#include "core/common/scrambler.h"
 #include "core/db/connection.h"
 #include "core/db/runner.h"
+#include "core/db/upgrade.h"
 #include "foodctlprocess.h"
+#include "testpgserver.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -11,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -258,6 +263,74 @@ private slots:
         QCOMPARE(FileHash(data), hash);
         QFile::setPermissions(QDir(home.path()).filePath("data"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The member database refusing the commit of a posting whose main side went through:
+    // posted and said so, the member changes finished at the next start, exactly once.
+    void memberCommitFailingIsFinishedAtNextStart()
+    {
+        const auto server = test::TestPgServerFromEnvironment();
+        if (!server)
+            QSKIP("FOODMGR_TEST_PG is not set");
+        const QString members = QStringLiteral("fm_members_%1").arg(QCoreApplication::applicationPid());
+        QString error;
+        auto maintenance = db::Connection::OpenPostgres(
+            "maintenance", {server->host, server->port, server->database, server->user, server->password}, &error);
+        QVERIFY2(maintenance, qPrintable(error));
+        QVERIFY(db::RunSqlDirect(*maintenance, "create database " + members));
+        const auto dropMembers = qScopeGuard([&] {
+            db::RunSqlDirect(*maintenance, QStringLiteral("drop database if exists %1 with (force)").arg(members));
+        });
+        {
+            auto member = db::Connection::OpenPostgres(
+                "members", {server->host, server->port, members, server->user, server->password}, &error);
+            QVERIFY2(member, qPrintable(error));
+            db::EnsureTables(*member, db::Database::Business);
+            // Statements succeed; the commit fails while the switch is on.
+            for (const char *sql :
+                 {"create table 故障开关 (开 integer)",
+                  "create function 注入故障() returns trigger language plpgsql as $$ begin if exists "
+                  "(select 1 from 故障开关) then raise exception '注入的故障'; end if; return null; end $$",
+                  "create constraint trigger 注入故障 after insert on 财务记录 deferrable initially deferred "
+                  "for each row execute function 注入故障()",
+                  "insert into 故障开关 values (1)"})
+                QVERIFY(db::RunSqlDirect(*member, QString::fromUtf8(sql)));
+        }
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        IniFile settings(QDir(home.path()).filePath("setinfo.dll"));
+        settings.writeString("系统设置", "会员地址",
+                             ScrambleText(QStringLiteral("ID=%1;Password=%2;Initial Catalog=%3;Data Source=%4,%5")
+                                              .arg(server->user, server->password, members, server->host)
+                                              .arg(server->port),
+                                          QString()));
+        QVERIFY(settings.save());
+        const QByteArray sale = R"({"type": "销售单", "header": {"对象": "会员丙", "仓库": "主仓库"},
+            "lines": [{"名称": "面包", "数量": 2, "单位": "个", "单价": 5}],
+            "settlement": {"paid": 4, "method": "现金"}})";
+        const test::FoodctlRun posted = Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"}, sale);
+        QVERIFY2(posted.exitCode == 0, qPrintable(posted.output + posted.errors));
+        QVERIFY2(posted.output.contains("会员数据库暂时无法写入"), qPrintable(posted.output));
+
+        auto member = db::Connection::OpenPostgres(
+            "members-check", {server->host, server->port, members, server->user, server->password}, &error);
+        auto data = db::Connection::OpenSqlite("main-check", dataFile(home.path()), &error);
+        const auto scalar = [](db::Connection &connection, const char *sql) {
+            db::SqlRun run = db::RunSql(connection, QString::fromUtf8(sql));
+            return run.next() ? run.query()->value(0).toDouble() : -1;
+        };
+        QCOMPARE(scalar(*data, "select count(*) from 出入库集"), 1.0);
+        QCOMPARE(scalar(*member, "select count(*) from 财务记录"), 0.0);
+        QVERIFY(scalar(*data, "select count(*) from 会员待办") > 0);
+
+        // The next two starts: the first finishes the changes, the second finds nothing to do.
+        QVERIFY(db::RunSqlDirect(*member, "delete from 故障开关"));
+        for (int start = 0; start < 2; ++start) {
+            Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"}, R"({"type": "借条"})");
+            QCOMPARE(scalar(*member, "select count(*) from 财务记录"), 2.0);
+            QCOMPARE(scalar(*member, "select 结余 from 对象管理 where 名称 = '会员丙'"), 6.0);
+            QCOMPARE(scalar(*data, "select count(*) from 会员待办"), 0.0);
+        }
     }
 };
 
