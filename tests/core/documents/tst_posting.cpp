@@ -216,6 +216,9 @@ private slots:
                 << dialect << "销售单" << 10.0 << 120.0 << "现金" << 0.0
                 << QStringList{"新增:销售单", "支付:销售单"} << QList<double>{90, -90}
                 << QList<double>{90} << 90.0;
+            QTest::newRow(engine + "sale discounted to nothing")
+                << dialect << "销售单" << 100.0 << 0.0 << "现金" << 0.0 << QStringList{}
+                << QList<double>{} << QList<double>{} << 0.0;
             QTest::newRow(engine + "purchase unpaid")
                 << dialect << "采购单" << 0.0 << 0.0 << "现金" << -100.0
                 << QStringList{"新增:采购单"} << QList<double>{-100} << QList<double>{} << 0.0;
