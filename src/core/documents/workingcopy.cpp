@@ -302,6 +302,7 @@ WorkingCopySave SaveWorkingCopy(Session &session, const QString &type,
     WorkingDocument saved = document;
     if (!saved.header.date.isValid())
         saved.header.date = session.ServerNow();
+    print.clearFailure(); // what failed before is not why this save fails
     db::Transaction transaction(print);
     const bool written =
         transaction.isActive()

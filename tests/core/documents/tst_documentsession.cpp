@@ -6,6 +6,7 @@
 #include "core/documents/messages.h"
 #include "core/documents/settlementform.h"
 #include "core/documents/stock.h"
+#include "core/documents/workingcopy.h"
 #include "postingfixture.h"
 
 #include <QTest>
@@ -139,6 +140,34 @@ private slots:
         QCOMPARE(sorted(found.rows), sorted(expected.rows));
         if (text == "B2026" && !ownWarehouse)
             QCOMPARE(found.rows.size(), 2); // one batch row of each goods
+    }
+
+    // A working copy that cannot be kept is never mistaken for an empty document: closing
+    // asks again, and holding tells why it failed.
+    void unsavableWorkingCopy()
+    {
+        Shop shop;
+        auto document = shop.open();
+        QCOMPARE(document->saveWorkingCopy(), WorkingCopySave::Empty);
+        document->setCounterpart("老王");
+        document->addLines({Fixture::Line("苹果", 3, 10, "斤")});
+        QCOMPARE(document->saveWorkingCopy(), WorkingCopySave::Saved);
+
+        shop.exec(shop.print(), "drop table 临时数据表");
+        QCOMPARE(document->saveWorkingCopy(), WorkingCopySave::Failed);
+        shop.prompter.clear();
+        shop.prompter.answerAsk(true);  // close with the document open
+        shop.prompter.answerAsk(false); // but not when it would be lost
+        QVERIFY(!document->mayClose());
+        QCOMPARE(shop.prompter.entries().size(), 2);
+        QVERIFY(shop.prompter.entries().last().text.startsWith("本单据没能暂存在本机"));
+
+        shop.exec(shop.main(), "drop table 临时数据表");
+        shop.prompter.clear();
+        QVERIFY(!document->hold());
+        QVERIFY(shop.prompter.messages().first().startsWith(msg::kHoldFailed));
+        QVERIFY(shop.prompter.messages().first().size() > msg::kHoldFailed.size()); // with the cause
+        QCOMPARE(document->lines().size(), 1); // still there to try again
     }
 
     void pricingWithMemberDiscountAndLastPrice()
