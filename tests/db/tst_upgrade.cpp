@@ -47,6 +47,8 @@ private slots:
     void sameVersionRunsNothing();
     void costConversionRunsOnce_data() { engines_data(); }
     void costConversionRunsOnce();
+    void duplicatesMergedBeforeUniqueIndexes_data() { engines_data(); }
+    void duplicatesMergedBeforeUniqueIndexes();
     void olderDatabaseGainsColumnsAndKeepsRows();
 };
 
@@ -104,6 +106,38 @@ void TstUpgrade::sameVersionRunsNothing()
         qPrintable(actions.join('\n')));
     QVERIFY(actions.contains("版本标记 系统设置 = 1.1"));
     QVERIFY(actions.contains("版本标记 前台设置 = 1.1"));
+}
+
+// Rows two workstations made twice before the indexes were unique: one stock row per
+// identity (an absent and an empty batch are the same) with the quantities summed, one
+// goods per name; then the indexes hold.
+void TstUpgrade::duplicatesMergedBeforeUniqueIndexes()
+{
+    QFETCH(fm::db::Dialect, dialect);
+    test::TestDb testDb;
+    Installation installation = NewInstallation(testDb, dialect);
+    Connection &main = *installation.main;
+    QVERIFY(RunSql(main, "drop index \"ux_商品库_identity\""));
+    QVERIFY(RunSql(main, "drop index \"ux_商品基本信息_名称\""));
+    for (const char *sql : {
+             "insert into 商品基本信息 (名称, 编码) values ('面粉', '1'), ('面粉', '2'), ('大米', '3')",
+             "insert into 商品库 (名称, 仓库, 单位, 批号, 库存数量) values ('面粉', '主仓库', '袋', null, 3), "
+             "('面粉', '主仓库', '袋', '', 4), ('面粉', '主仓库', '袋', 'B1', 5), ('大米', '主仓库', '袋', null, 1)",
+         })
+        QVERIFY(RunSql(main, QString::fromUtf8(sql)));
+
+    const QStringList actions = UpgradeSchema(main, *installation.print, "1.1");
+    QVERIFY2(std::none_of(actions.begin(), actions.end(), [](const QString &a) { return a.startsWith("失败"); }),
+             qPrintable(actions.join('\n')));
+    const auto rows = QueryRows(main, "select 名称, 批号, 库存数量 from 商品库 order by 名称, 库存数量");
+    QCOMPARE(rows->rows.size(), 3);
+    QCOMPARE(rows->value(0, "名称").toString(), QStringLiteral("大米"));
+    QCOMPARE(rows->value(1, "库存数量").toDouble(), 5.0); // the batch B1 row, alone
+    QCOMPARE(rows->value(2, "库存数量").toDouble(), 7.0); // no batch: 3 + 4
+    const auto goods = QueryRows(main, "select 编码 from 商品基本信息 where 名称 = '面粉'");
+    QCOMPARE(goods->rows.size(), 1);
+    QCOMPARE(goods->value(0, "编码").toString(), QStringLiteral("1"));
+    QVERIFY(!RunSqlDirect(main, "insert into 商品基本信息 (名称) values ('大米')"));
 }
 
 void TstUpgrade::costConversionRunsOnce()

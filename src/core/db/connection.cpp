@@ -187,7 +187,7 @@ std::unique_ptr<Connection> Connection::OpenPostgres(const QString &name,
     return connection;
 }
 
-const QString &Connection::adapted(const QString &sql)
+QString Connection::adapted(const QString &sql)
 {
     const auto found = m_adapted.constFind(sql);
     if (found != m_adapted.constEnd())

@@ -110,7 +110,7 @@ public:
     // A prepared query for the statement text that no one else is using right now.
     std::shared_ptr<QSqlQuery> preparedQuery(const QString &sql, QString *error);
     // The statement rewritten for this connection's dialect; each text is rewritten once.
-    const QString &adapted(const QString &sql);
+    QString adapted(const QString &sql);
 
     // The last statement that failed on this connection since clearFailure().
     const FailureInfo &lastFailure() const { return m_lastFailure; }

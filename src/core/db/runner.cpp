@@ -200,7 +200,7 @@ SqlRun Failed(Connection &connection, const QString &sql, std::shared_ptr<QSqlQu
 
 SqlRun Execute(Connection &connection, const QString &sql, const Params &params)
 {
-    const QString &adapted = connection.adapted(sql);
+    const QString adapted = connection.adapted(sql);
     if (connection.transactionLost())
         return SqlRun(nullptr, false, QStringLiteral("transaction already ended by the engine"));
     connection.countRoundTrip();
