@@ -326,7 +326,7 @@ private:
 
 PostingResult DocumentPoster::failed() const
 {
-    return {PostingStatus::Failed, {}};
+    return {PostingStatus::Failed};
 }
 
 bool DocumentPoster::ensureGoods(const DocumentLine &line, GoodsState *state)
@@ -663,13 +663,13 @@ PostingResult DocumentPoster::post()
         return failed();
     bool numberTaken = false;
     if (!insertHeader(balanceBefore, paid, &numberTaken))
-        return numberTaken ? PostingResult{PostingStatus::NumberTaken, {}} : failed();
+        return numberTaken ? PostingResult{PostingStatus::NumberTaken} : failed();
 
     int sequence = 0;
     for (const DocumentLine &line : lines)
         if (!postLine(line, ++sequence))
             return failed();
-    return {m_refused ? PostingStatus::Refused : PostingStatus::Posted, {}};
+    return {m_refused ? PostingStatus::Refused : PostingStatus::Posted};
 }
 
 // Adds a counterpart (or handler) that 对象管理 does not hold yet, in one statement, so
@@ -872,7 +872,7 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
     for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
         ClearWriteFailures(session);
         db::Transaction transaction(main, session.connections.separateMember.get());
-        PostingResult result{PostingStatus::Failed, {}};
+        PostingResult result{PostingStatus::Failed};
         if (transaction.isActive() && Register(session, type, document.header, settlement))
             result = PostDocument(session, RequestFor(session, type, document, settlement), document);
         if (result.status == PostingStatus::Posted
@@ -894,7 +894,8 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
             if (numbering == Numbering::AsGiven) {
                 prompter.info(msg::DuplicateDocument(number), msg::kDuplicateCaption);
                 return {PostingStatus::Refused, number};
-            } else {
+            }
+            {
                 const DocumentNumber next = NextDocumentNumber(session, type.name, type.prefix);
                 document.header.number = next.number;
                 sequence = next.sequence;

@@ -38,7 +38,6 @@ enum class PostingStatus {
 struct PostingResult
 {
     PostingStatus status = PostingStatus::Failed;
-    QString failure; // for Failed: what the operator is told
     bool ok() const { return status == PostingStatus::Posted; }
 };
 
