@@ -233,7 +233,17 @@ private slots:
         QCOMPARE(Foodctl(operatorArguments(home.path()) + QStringList{"demo"}).exitCode, 0);
         const QString data = dataFile(home.path());
         QStringList command{QDir(QCoreApplication::applicationDirPath()).filePath("foodctl")};
+        QTemporaryDir programs;
         if (geteuid() == 0) {
+            const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups"};
+            // Nobody must reach the program too: a build inside a private folder is copied out.
+            if (QProcess::execute("setpriv", asNobody + QStringList{"test", "-x", command.first()}) != 0) {
+                const QString copy = QDir(programs.path()).filePath("foodctl");
+                QVERIFY(QFile::copy(command.first(), copy));
+                QVERIFY(QFile::setPermissions(programs.path(), QFile::permissions(programs.path())
+                                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther));
+                command.first() = copy;
+            }
             // The superuser writes anyway; run as nobody, who may read but not write.
             QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                             QDirIterator::Subdirectories);
@@ -245,7 +255,7 @@ private slots:
                                       | (QFileInfo(path).isDir() ? QFileDevice::ExeOther : QFileDevice::Permissions());
                 QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | readable));
             }
-            command = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+            command = QStringList{"setpriv"} + asNobody + command;
         } else {
             QVERIFY(QFile::setPermissions(QDir(home.path()).filePath("data"),
                                           QFileDevice::ReadOwner | QFileDevice::ExeOwner));
