@@ -198,6 +198,14 @@ QString Connection::adapted(const QString &sql)
     return *m_adapted.insert(sql, AdaptStatement(sql, m_dialect));
 }
 
+QString Connection::placeholder(const QString &key)
+{
+    const auto found = m_placeholders.constFind(key);
+    if (found != m_placeholders.constEnd())
+        return *found;
+    return *m_placeholders.insert(key, u':' + key);
+}
+
 std::shared_ptr<QSqlQuery> Connection::preparedQuery(const QString &sql, QString *error)
 {
     // Statements built with varying filters would grow the cache without end: past the

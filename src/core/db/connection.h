@@ -111,6 +111,8 @@ public:
     std::shared_ptr<QSqlQuery> preparedQuery(const QString &sql, QString *error);
     // The statement rewritten for this connection's dialect; each text is rewritten once.
     QString adapted(const QString &sql);
+    // ":key", made once per name rather than at every execution.
+    QString placeholder(const QString &key);
 
     // The last statement that failed on this connection since clearFailure().
     const FailureInfo &lastFailure() const { return m_lastFailure; }
@@ -141,6 +143,7 @@ private:
     LostServerHandler m_lostServer;
     QHash<QString, QList<std::shared_ptr<QSqlQuery>>> m_prepared;
     QHash<QString, QString> m_adapted;
+    QHash<QString, QString> m_placeholders;
     FailureInfo m_lastFailure;
     qint64 m_roundTrips = 0;
     StatementJournal *m_journal = nullptr;
