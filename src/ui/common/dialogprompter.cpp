@@ -2,6 +2,7 @@
 
 #include "tform_flase.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -18,6 +19,18 @@ DialogPrompter::~DialogPrompter()
 
 namespace {
 
+// The window a message belongs to: the one it was made for, else the dialog or window the
+// operator is working in, so that the box stays in front of it and, once closed, gives the
+// focus back to it rather than to the main window.
+QWidget *Owner(QWidget *given)
+{
+    if (given)
+        return given;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 // Texts are shown as plain text: some come from outside (a server's or relay's message),
 // and a message box would otherwise render anything that looks like markup, links and
 // pictures included.
@@ -33,19 +46,19 @@ int ShowMessage(QWidget *parent, QMessageBox::Icon icon, const QString &text,
 
 void DialogPrompter::info(const QString &text, const QString &caption)
 {
-    ShowMessage(m_parent, QMessageBox::Information, text, caption, QMessageBox::Ok);
+    ShowMessage(Owner(m_parent), QMessageBox::Information, text, caption, QMessageBox::Ok);
 }
 
 bool DialogPrompter::ask(const QString &text, const QString &caption)
 {
-    return ShowMessage(m_parent, QMessageBox::Question, text, caption,
+    return ShowMessage(Owner(m_parent), QMessageBox::Question, text, caption,
                        QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 bool DialogPrompter::confirm(const QString &text, const QString &caption)
 {
-    return ShowMessage(m_parent, QMessageBox::Question, text, caption,
+    return ShowMessage(Owner(m_parent), QMessageBox::Question, text, caption,
                        QMessageBox::Ok | QMessageBox::Cancel)
            == QMessageBox::Ok;
 }
@@ -55,7 +68,7 @@ std::optional<QString> DialogPrompter::input(const QString &caption, const QStri
 {
     bool accepted = false;
     const QString answer =
-        QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &accepted);
+        QInputDialog::getText(Owner(m_parent), caption, prompt, QLineEdit::Normal, initial, &accepted);
     if (!accepted)
         return std::nullopt;
     return answer;

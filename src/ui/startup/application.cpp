@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 
@@ -42,10 +45,24 @@ CommandLine ParseCommandLine(const QApplication &app)
 
 } // namespace
 
+bool InstallChineseTranslations(QCoreApplication &app)
+{
+    // Owned by the application, which outlives every dialog that uses it.
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qWarning("Qt's Chinese translations (qtbase_zh_CN.qm) are missing: standard buttons stay in English");
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 int RunFoodMgr(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("foodmgr"));
+    InstallChineseTranslations(app);
     const QString installation = QApplication::applicationDirPath();
 
     const CommandLine commandLine = ParseCommandLine(app);
