@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -54,6 +55,20 @@ private slots:
         });
         dialog.exec();
         QCOMPARE(ownerInDialog, &dialog);
+    }
+
+    void passwordsAreMasked()
+    {
+        DialogPrompter prompter;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            echo = dialog->textEchoMode();
+            dialog->reject();
+        });
+        QVERIFY(!prompter.inputSecret("密码", "请输入您的  旧密码！"));
+        QCOMPARE(echo, QLineEdit::Password);
     }
 
     void standardButtonsSpeakChinese()

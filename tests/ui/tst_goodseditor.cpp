@@ -267,7 +267,7 @@ private slots:
         auto *code = editor.findChild<QLineEdit *>("code");
         auto *name = editor.findChild<QLineEdit *>("name");
         code->setFocus();
-        QVERIFY(code->styleSheet().contains("#8EB0FF"));
+        QVERIFY(code->styleSheet().contains("rgb(255, 176, 142)")); // 0x8EB0FF read as BGR
         QTest::keyClicks(code, "690");
         QTest::keyClick(code, Qt::Key_Return);
         QCOMPARE(name->text(), "好米");

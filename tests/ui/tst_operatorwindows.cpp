@@ -144,6 +144,13 @@ void TstOperatorWindows::roleEditorTicksAGroupAndSavesIt()
     QCOMPARE(roles->currentItem()->text(0), QStringLiteral("总经理"));
     QCOMPARE(root->checkState(0), Qt::Checked);
 
+    // Unticking everything leaves no group ticked over empty leaves.
+    permissions->setFocus();
+    permissions->setCurrentItem(root);
+    QTest::keyClick(permissions, Qt::Key_Space);
+    for (int group = 0; group < root->childCount(); ++group)
+        QCOMPARE(root->child(group)->checkState(0), Qt::Unchecked);
+
     window->close();
     QTRY_VERIFY(window.isNull());
 }

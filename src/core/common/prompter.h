@@ -29,6 +29,13 @@ public:
     virtual std::optional<QString> input(const QString &caption, const QString &prompt,
                                          const QString &initial) = 0;
 
+    // A one-line input box whose typing is hidden (a password). Without a box of its own a
+    // prompter asks it as a plain input.
+    virtual std::optional<QString> inputSecret(const QString &caption, const QString &prompt)
+    {
+        return input(caption, prompt, {});
+    }
+
     // The status window of long operations; an empty text hides it.
     virtual void status(const QString &text) = 0;
 };

@@ -14,7 +14,7 @@ namespace msg = mainwindow::messages;
 
 std::optional<QString> AskPassword(Prompter &prompter, const QString &prompt)
 {
-    std::optional<QString> answer = prompter.input(msg::kPasswordCaption, prompt, QString());
+    std::optional<QString> answer = prompter.inputSecret(msg::kPasswordCaption, prompt);
     if (!answer || answer->isEmpty())
         return std::nullopt;
     return answer;

@@ -63,15 +63,29 @@ bool DialogPrompter::confirm(const QString &text, const QString &caption)
            == QMessageBox::Ok;
 }
 
-std::optional<QString> DialogPrompter::input(const QString &caption, const QString &prompt,
-                                             const QString &initial)
+namespace {
+
+std::optional<QString> AskText(QWidget *owner, const QString &caption, const QString &prompt,
+                               QLineEdit::EchoMode echo, const QString &initial)
 {
     bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(Owner(m_parent), caption, prompt, QLineEdit::Normal, initial, &accepted);
+    const QString answer = QInputDialog::getText(owner, caption, prompt, echo, initial, &accepted);
     if (!accepted)
         return std::nullopt;
     return answer;
+}
+
+} // namespace
+
+std::optional<QString> DialogPrompter::input(const QString &caption, const QString &prompt,
+                                             const QString &initial)
+{
+    return AskText(Owner(m_parent), caption, prompt, QLineEdit::Normal, initial);
+}
+
+std::optional<QString> DialogPrompter::inputSecret(const QString &caption, const QString &prompt)
+{
+    return AskText(Owner(m_parent), caption, prompt, QLineEdit::Password, {});
 }
 
 void DialogPrompter::status(const QString &text)

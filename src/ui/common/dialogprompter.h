@@ -23,6 +23,7 @@ public:
     bool confirm(const QString &text, const QString &caption) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &initial) override;
+    std::optional<QString> inputSecret(const QString &caption, const QString &prompt) override;
     void status(const QString &text) override;
 
 private:

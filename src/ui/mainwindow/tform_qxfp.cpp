@@ -36,6 +36,10 @@ TForm_QXfp::TForm_QXfp(Session &session, QWidget *parent)
     buildPermissionTree();
     connect(m_roleTree, &QTreeWidget::currentItemChanged, this, &TForm_QXfp::chooseRole);
     connect(m_permissionTree, &QTreeWidget::itemChanged, this, [this] {
+        // The groups above a changed tick derive their state from their leaves, but the
+        // tree reports only the item itself as changed: repaint, so no group shows a tick
+        // it no longer has.
+        m_permissionTree->viewport()->update();
         if (!m_loading)
             m_saveButton->setEnabled(true);
     });

@@ -190,6 +190,10 @@ QWidget *TFormMain::buildTopBar()
     bar->setStyleSheet(
         QStringLiteral("#topBar { background: rgb(40, 90, 150); }"
                        "#topBar QLabel, #topBar QToolButton { color: white; }"
+                       // The white text stays readable under the pointer and when pressed.
+                       "#topBar QToolButton { border: none; padding: 2px 6px; }"
+                       "#topBar QToolButton:hover { background: rgb(70, 125, 190); }"
+                       "#topBar QToolButton:pressed { background: rgb(25, 65, 115); }"
                        "#topBar QToolButton:disabled { color: rgb(150, 170, 200); }"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 2, 8, 2);

@@ -18,7 +18,7 @@ bool FocusHighlighter::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QWidget *>(watched);
     if (field && event->type() == QEvent::FocusIn)
-        field->setStyleSheet(QStringLiteral("background-color: #8EB0FF;"));
+        field->setStyleSheet(QStringLiteral("background-color: rgb(255, 176, 142);"));
     if (field && event->type() == QEvent::FocusOut) {
         field->setStyleSheet(QStringLiteral("background-color: white;"));
         if (m_onLeft)

@@ -9,9 +9,9 @@ class QWidget;
 
 namespace fm::ui {
 
-// Paints the focused edit or list box of a window light blue (0x8EB0FF) and white again
-// when it is left, and reports every loss of focus (the goods editor looks the code up in
-// the reference list then).
+// Paints the focused edit or list box of a window light salmon (0x8EB0FF in the platform's
+// BGR notation: red 255, green 176, blue 142) and white again when it is left, and reports
+// every loss of focus (the goods editor looks the code up in the reference list then).
 class FocusHighlighter : public QObject
 {
     Q_OBJECT
