@@ -9,6 +9,8 @@
 #include "goodsfields.h"
 #include "messages.h"
 
+#include <algorithm>
+
 namespace fm {
 
 namespace msg = masterdata::messages;
@@ -261,6 +263,17 @@ GoodsSaveResult SaveGoods(Session &session, GoodsRecord &record)
     if (record.unit.trimmed().isEmpty()) {
         session.prompter->info(msg::kEnterMainUnit, msg::kCancelled);
         return GoodsSaveResult::UnitMissing;
+    }
+    // A main unit changed to the name of one of the goods' other units is refused as the
+    // save itself refuses it (see ChangeMainUnit), not with the wizard's text for the list.
+    const bool unitChanged = !record.oldUnit.isEmpty() && record.unit.trimmed() != record.oldUnit;
+    if (unitChanged && std::any_of(record.otherUnits.begin(), record.otherUnits.end(),
+                                   [&](const GoodsUnit &unit) {
+                                       return unit.name.trimmed() == record.unit.trimmed();
+                                   })) {
+        session.prompter->info(msg::MainUnitTaken(record.unit.trimmed()), msg::kCancelled);
+        session.prompter->info(msg::kUpdateFailed, msg::kCancelled);
+        return GoodsSaveResult::Failed;
     }
     // The wizard keeps the list sound; a script can hand in anything.
     const QString refusal = CheckUnitList(record.otherUnits, record.unit);

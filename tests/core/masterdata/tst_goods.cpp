@@ -223,6 +223,15 @@ private slots:
         QCOMPARE(f.count("商品库", "名称", "饼干"), 2);
         QCOMPARE(f.count("商品单位", "商品名称", "饼干"), 2);
 
+        // So is the name of an other unit the editor still lists.
+        f.prompter.clear();
+        GoodsRecord listed = Modify(f, "饼干");
+        listed.unit = QStringLiteral("包");
+        QCOMPARE(f.save(listed), GoodsSaveResult::Failed);
+        QCOMPARE(f.prompter.messages(),
+                 QStringList({msg::MainUnitTaken("包"), msg::kUpdateFailed}));
+        QCOMPARE(f.prompter.entries().first().caption, msg::kCancelled);
+
         GoodsRecord changed = Modify(f, "饼干");
         changed.unit = QStringLiteral("箱");
         QCOMPARE(f.save(changed), GoodsSaveResult::Saved);
