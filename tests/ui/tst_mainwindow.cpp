@@ -7,6 +7,7 @@
 #include "recordingprompter.h"
 #include "sessionfixture.h"
 #include "testdb.h"
+#include "ui/documents/documententry.h"
 #include "ui/documents/documententrywindow.h"
 #include "ui/mainwindow/tform_syxd.h"
 #include "ui/mainwindow/tformmain.h"
@@ -108,6 +109,7 @@ private slots:
     void homeFiguresOnlyWithBusinessStatistics();
     void newUnallocatedDraftStartsTheBlink();
     void allocationDetailsOpenHeldSales();
+    void closeKeepsAnUnfinishedDocument();
     void closeAsksOnlyInNetworkMode_data();
     void closeAsksOnlyInNetworkMode();
     void wizardOnShowWithoutCompanyName_data();
@@ -270,6 +272,34 @@ void TstMainWindowUi::closeAsksOnlyInNetworkMode()
     if (network)
         QCOMPARE(f.prompter.entries().last().caption, msg::kCaptionChoose);
     QVERIFY(f.window->isEnabled());
+}
+
+// Closing the program with an unfinished document: the document's own question comes
+// first, and keeping the document keeps the whole program open.
+void TstMainWindowUi::closeKeepsAnUnfinishedDocument()
+{
+    Fixture f("%%");
+    f.show();
+    ui::DocumentEntryWindow *entry = ui::OpenDocumentEntry(f.session, f.window.get(), "销售单");
+    QVERIFY(entry);
+    DocumentLine bread;
+    bread.name = QStringLiteral("面包");
+    bread.quantity = 2;
+    bread.price = 3;
+    entry->document().addLines({bread});
+    QSignalSpy spy(f.window.get(), &TFormMain::closed);
+
+    f.prompter.answerAsk(false); // keep the document
+    QTest::mouseClick(f.button(msg::kCloseSystem), Qt::LeftButton);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(EntryWindows().size(), 1);
+    QCOMPARE(f.prompter.messages().size(), 1); // asked once, not again and again
+
+    f.prompter.answerAsk(true); // now let it go: kept as the working copy
+    QTest::mouseClick(f.button(msg::kCloseSystem), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QTRY_COMPARE(EntryWindows().size(), 0);
 }
 
 void TstMainWindowUi::wizardOnShowWithoutCompanyName_data()

@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -595,11 +596,36 @@ void TFormMain::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    if (!closeOpenedWindows()) {
+        event->ignore();
+        return;
+    }
     m_clockTimer.stop();
     m_allocationTimer.stop();
     m_blinkTimer.stop();
     event->accept();
     emit closed();
+}
+
+// The windows opened from this one close first, each asking what it asks on its own; one
+// that stays open (an unfinished document the operator keeps) cancels the whole close and
+// is brought to the front, the main window staying as it was.
+bool TFormMain::closeOpenedWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *child : findChildren<QWidget *>())
+        if (child->isWindow() && child->isVisible())
+            windows.append(child);
+    for (const QPointer<QWidget> &window : windows) {
+        if (!window || !window->isVisible())
+            continue; // closed with a window before it
+        if (!window->close()) {
+            window->raise();
+            window->activateWindow();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)

@@ -54,6 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool closeOpenedWindows();
     void buildMenus();
     QMenu *menuFor(const MenuItem &item);
     QWidget *buildCentral();
