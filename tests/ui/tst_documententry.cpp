@@ -153,6 +153,44 @@ private slots:
         QVERIFY(window.findChild<QPushButton *>("number")->text() != number);
     }
 
+    // A refused line leaves nothing behind to be typed onto: the next search starts with an
+    // empty quantity, a lone 0 is replaced by what is typed, and an added line clears the price.
+    void quantityStartsEmptyAfterARefusedLine()
+    {
+        Shop shop;
+        TForm_DanJu window(shop.session, *FindDocumentType("销售单"));
+        window.show();
+        window.document().setCounterpart("老王");
+        GoodsEntryRow *row = window.entryRow();
+        const auto enterGoods = [&] {
+            row->goodsField()->setFocus();
+            QTest::keyClicks(row->goodsField(), "1001");
+            QTest::keyClick(row->goodsField(), Qt::Key_Return);
+            QCOMPARE(window.focusWidget(), row->quantityField());
+        };
+        enterGoods();
+        QTest::keyClicks(row->quantityField(), "50");
+        QTest::keyClick(row->quantityField(), Qt::Key_Return);
+        shop.prompter.answerAsk(false); // not enough in stock: do not add
+        QTest::keyClick(row->priceBox()->lineEdit(), Qt::Key_Return);
+        QVERIFY(window.document().lines().isEmpty());
+
+        enterGoods();
+        QVERIFY(row->quantityField()->text().isEmpty());
+        QTest::keyClicks(row->quantityField(), "4");
+        QCOMPARE(row->quantityField()->text(), "4");
+
+        row->quantityField()->setText("0");
+        row->quantityField()->end(false);
+        QTest::keyClicks(row->quantityField(), "4.5");
+        QCOMPARE(row->quantityField()->text(), "4.5");
+        QTest::keyClick(row->quantityField(), Qt::Key_Return);
+        QTest::keyClick(row->priceBox()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(window.document().lines().size(), 1);
+        QVERIFY(row->priceBox()->currentText().isEmpty());
+        QVERIFY(row->quantityField()->text().isEmpty());
+    }
+
     void goodsSearchListAndUnknownGoods()
     {
         Shop shop;

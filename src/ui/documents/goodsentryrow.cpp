@@ -8,6 +8,7 @@
 #include "core/startup/session.h"
 #include "tform_spinfo.h"
 #include "ui/common/datagrid.h"
+#include "ui/common/numberfield.h"
 #include "ui/masterdata/tform_sp.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace fm::ui {
@@ -100,8 +100,7 @@ QWidget *GoodsEntryRow::buildFields(const QString &priceCaption)
     m_quantity->setMaximumWidth(80);
     // Digits and decimal points only; a text with two points is refused when the line is
     // added.
-    m_quantity->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_quantity));
+    MakeNumberField(m_quantity);
     m_quantity->installEventFilter(this);
 
     m_unit = new QComboBox(fields);
@@ -114,8 +113,7 @@ QWidget *GoodsEntryRow::buildFields(const QString &priceCaption)
     m_price->setEditable(true);
     m_price->setInsertPolicy(QComboBox::NoInsert);
     m_price->setMinimumWidth(90);
-    m_price->lineEdit()->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9.]*")), m_price->lineEdit()));
+    MakeNumberField(m_price->lineEdit());
     connect(m_price->lineEdit(), &QLineEdit::returnPressed, this, &GoodsEntryRow::addLine);
 
     m_listPrice = new QLabel(fields);
@@ -230,6 +228,9 @@ void GoodsEntryRow::take(const db::RowSet &rows, int row)
         focusGoods();
         return;
     }
+    // A new goods starts from an empty quantity: what a refused line left must not be
+    // typed onto.
+    m_quantity->clear();
     showCurrent();
     m_quantity->setFocus();
 }
@@ -293,6 +294,9 @@ void GoodsEntryRow::unitChosen(int index)
     if (!m_session.current())
         return;
     m_session.chooseUnit(m_unit->itemText(index));
+    // A new goods starts from an empty quantity: what a refused line left must not be
+    // typed onto.
+    m_quantity->clear();
     showCurrent();
     m_quantity->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "core/documents/messages.h"
 #include "dialogbutton.h"
+#include "ui/common/numberfield.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace fm::ui {
@@ -90,13 +90,11 @@ SettlementForm::Outcome TForm_END_db::Run(SettlementForm &form, QWidget *parent)
     return dialog.outcome();
 }
 
-// Digits and the decimal point only; whether the text is a number is the form's check.
 QLineEdit *TForm_END_db::amountEdit(const QString &name)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+    MakeNumberField(edit);
     return edit;
 }
 

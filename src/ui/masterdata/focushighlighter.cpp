@@ -27,11 +27,6 @@ bool FocusHighlighter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QValidator *NumberFilter(QObject *parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), parent);
-}
-
 QValidator *NameFilter(QObject *parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^%'\\[\\]]*")),

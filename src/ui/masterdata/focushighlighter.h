@@ -29,8 +29,6 @@ private:
     std::function<void(QWidget *)> m_onLeft;
 };
 
-// Price and factor fields accept digits and "." only.
-QValidator *NumberFilter(QObject *parent);
 // Name and code fields refuse "%", "'", "[" and "]", which older look-ups could not take.
 QValidator *NameFilter(QObject *parent);
 

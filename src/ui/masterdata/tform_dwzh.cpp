@@ -6,6 +6,7 @@
 #include "core/masterdata/messages.h"
 #include "core/startup/session.h"
 #include "focushighlighter.h"
+#include "ui/common/numberfield.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -93,7 +94,7 @@ QWidget *TForm_DWZH::buildRatioPage()
     m_smaller = new QLabel(page);
     m_n = new QLineEdit(page);
     m_n->setObjectName(QStringLiteral("ratio"));
-    m_n->setValidator(NumberFilter(m_n));
+    MakeNumberField(m_n);
     m_n->setAlignment(Qt::AlignCenter);
     connect(m_n, &QLineEdit::returnPressed, this, &TForm_DWZH::toPricePage);
     auto *equation = new QHBoxLayout;
@@ -124,7 +125,7 @@ QWidget *TForm_DWZH::buildPricePage()
     for (int i = 0; i < 4; ++i) {
         m_prices[i] = new QLineEdit(QStringLiteral("0"), page);
         m_prices[i]->setObjectName(QStringLiteral("price%1").arg(i));
-        m_prices[i]->setValidator(NumberFilter(m_prices[i]));
+        MakeNumberField(m_prices[i]);
         m_prices[i]->setAlignment(Qt::AlignCenter);
         form->addRow(QString::fromUtf8(kPriceLabels[i]), m_prices[i]);
     }

@@ -6,6 +6,7 @@
 #include "core/masterdata/pricestrategy.h"
 #include "core/startup/session.h"
 #include "focushighlighter.h"
+#include "ui/common/numberfield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,7 @@ TForm_plsetJIAGECL::TForm_plsetJIAGECL(Session &session, const QString &category
     m_walkInFactor = new QLineEdit(QStringLiteral("1"));
     m_memberFactor = new QLineEdit(QStringLiteral("1"));
     for (QLineEdit *factor : {m_walkInFactor, m_memberFactor})
-        factor->setValidator(NumberFilter(factor));
+        MakeNumberField(factor);
     auto *form = new QFormLayout(m_group);
     form->addRow(QStringLiteral("普客售价："), m_walkInBase);
     form->addRow(QStringLiteral("普客折扣："), m_walkInFactor);

@@ -10,6 +10,7 @@
 #include "core/plugins/pluginhost.h"
 #include "core/startup/session.h"
 #include "focushighlighter.h"
+#include "ui/common/numberfield.h"
 #include "pictureviewer.h"
 #include "tform_cap.h"
 #include "tform_dwzh.h"
@@ -103,7 +104,7 @@ QLineEdit *TForm_SP::priceEdit(const char *name)
 {
     auto *edit = new QLineEdit(QStringLiteral("0"));
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setValidator(NumberFilter(edit));
+    MakeNumberField(edit);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
@@ -200,7 +201,7 @@ QWidget *TForm_SP::buildAttributesPage()
     m_points = new QCheckBox(QStringLiteral("参与会员积分"));
     m_cost = new QLineEdit;
     m_cost->setObjectName(QStringLiteral("cost"));
-    m_cost->setValidator(NumberFilter(m_cost));
+    MakeNumberField(m_cost);
     m_costUnit = new QLabel;
 
     auto *groups = new QGroupBox(QStringLiteral("颜色尺码"));
@@ -320,7 +321,7 @@ QWidget *TForm_SP::buildStrategyPage()
     m_memberFactor = new QLineEdit(QStringLiteral("1"));
     m_memberFactor->setObjectName(QStringLiteral("memberFactor"));
     for (QLineEdit *factor : {m_walkInFactor, m_memberFactor})
-        factor->setValidator(NumberFilter(factor));
+        MakeNumberField(factor);
     auto *form = new QFormLayout(m_strategyGroup);
     form->addRow(QStringLiteral("普客售价："), m_walkInBase);
     form->addRow(QStringLiteral("普客折扣："), m_walkInFactor);
