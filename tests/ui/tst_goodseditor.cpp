@@ -73,6 +73,27 @@ class TestGoodsEditor : public QObject
     Q_OBJECT
 
 private slots:
+    // The editor opens on 条码/编码 and Tab runs through the main fields top to bottom, left
+    // to right, before the pages below.
+    void opensOnTheCodeAndTabsInReadingOrder()
+    {
+        Fixture f;
+        TForm_SP editor(f.session);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            // An editable list's focus is on its line edit.
+            order << (focused->objectName().isEmpty() && focused->parentWidget()
+                          ? focused->parentWidget()->objectName()
+                          : focused->objectName());
+        }
+        QCOMPARE(order, (QStringList{"code", "autoCode", "secondCode", "name", "category", "unit",
+                                     "producer", "purchasePrice"}));
+    }
+
     void newGoodsWithOtherUnit()
     {
         Fixture f;

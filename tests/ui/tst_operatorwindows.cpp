@@ -8,11 +8,13 @@
 #include "testdb.h"
 #include "ui/mainwindow/tform_czygl.h"
 #include "ui/mainwindow/tform_qxfp.h"
+#include "ui/mainwindow/tquanxianshezhi1.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -20,6 +22,7 @@ using namespace fm;
 using namespace fm::db;
 using fm::ui::TForm_czygl;
 using fm::ui::TForm_QXfp;
+using fm::ui::Tquanxianshezhi1;
 namespace msg = fm::mainwindow::messages;
 
 namespace {
@@ -91,6 +94,7 @@ class TstOperatorWindows : public QObject
 
 private slots:
     void roleEditorTicksAGroupAndSavesIt();
+    void operatorListTabsToItsButtons();
     void operatorEditorAddsWithTheKeyboard();
     void operatorEditorChangesThePasswordOnlyWhenAsked();
 };
@@ -153,6 +157,18 @@ void TstOperatorWindows::roleEditorTicksAGroupAndSavesIt()
 
     window->close();
     QTRY_VERIFY(window.isNull());
+}
+
+void TstOperatorWindows::operatorListTabsToItsButtons()
+{
+    Fixture f;
+    Tquanxianshezhi1 list(f.session);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    auto *table = Child<QTableWidget>(&list, "operators");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
 }
 
 void TstOperatorWindows::operatorEditorAddsWithTheKeyboard()

@@ -43,6 +43,8 @@ Tquanxianshezhi1::Tquanxianshezhi1(Session &session, QWidget *parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Arrows move within the list; Tab leaves it for the buttons.
+    m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     for (int i = 0; i < m_table->columnCount(); ++i) {
         m_table->setHorizontalHeaderItem(i, new QTableWidgetItem(kColumns[i].title));

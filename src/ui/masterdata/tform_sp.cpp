@@ -69,6 +69,8 @@ TForm_SP::TForm_SP(Session &session, QWidget *parent)
     setModal(true);
     m_highlighter = new FocusHighlighter(this);
     m_highlighter->setFocusLeft([this](QWidget *field) { fieldLeft(field); });
+    // Built first, so that Tab runs through them first, top to bottom, left to right.
+    QWidget *mainFields = buildMainFields();
     m_pages = new QTabWidget(this);
     m_pages->addTab(buildAttributesPage(), QStringLiteral("商品属性"));
     m_pages->addTab(buildUnitsPage(), QStringLiteral("其他计量单位"));
@@ -79,7 +81,7 @@ TForm_SP::TForm_SP(Session &session, QWidget *parent)
             loadPicture();
     });
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildMainFields());
+    layout->addWidget(mainFields);
     layout->addWidget(m_pages);
     layout->addLayout(buildButtons());
     for (QWidget *field : findChildren<QLineEdit *>())
@@ -92,6 +94,7 @@ TForm_SP::TForm_SP(Session &session, QWidget *parent)
     };
     resize(760, 600);
     startNew();
+    m_code->setFocus();
 }
 
 // Fields lose focus while the window is torn down; the look-ups must not run then.
@@ -126,6 +129,7 @@ QWidget *TForm_SP::buildMainFields()
     m_code->setObjectName(QStringLiteral("code"));
     m_code->setValidator(NameFilter(m_code));
     m_autoCode = new QPushButton(QStringLiteral("<<"));
+    m_autoCode->setObjectName(QStringLiteral("autoCode"));
     m_autoCode->setToolTip(msg::kAutoCodeHint);
     m_autoCode->setAutoDefault(false);
     m_autoCode->setFixedWidth(36);
