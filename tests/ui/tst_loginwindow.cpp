@@ -5,7 +5,9 @@
 #include "recordingprompter.h"
 #include "ui/startup/tformlogin.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@ private slots:
     void cleanup();
     void enterLogsIn();
     void wrongPasswordStaysOpen();
+    void rememberWithoutKeyringSaysSo();
+    void capsLockIsShown();
 
 private:
     QTemporaryDir m_home;
@@ -74,6 +78,33 @@ void TstLoginWindow::wrongPasswordStaysOpen()
     QCOMPARE(m_prompter.messages().last(), startup::messages::kLoginFailed + "\n\n"
                                                + startup::messages::kDefaultPasswordHint
                                                + "888888");
+}
+
+void TstLoginWindow::rememberWithoutKeyringSaysSo()
+{
+    auto *remember = m_window->findChild<QCheckBox *>("remember");
+    auto *note = m_window->findChild<QLabel *>("keyringNote");
+    QCOMPARE(remember->toolTip(), startup::messages::kNoKeyring);
+    QVERIFY(!note->isVisible());
+    remember->click();
+    QVERIFY(remember->isChecked()); // kept as ticked
+    QVERIFY(note->isVisible());
+    remember->click();
+    QVERIFY(!note->isVisible());
+}
+
+void TstLoginWindow::capsLockIsShown()
+{
+    auto *password = m_window->findChild<QLineEdit *>("password");
+    auto *capsLock = m_window->findChild<QLabel *>("capsLock");
+    QVERIFY(!capsLock->isVisible());
+    // A capital without Shift.
+    QTest::sendKeyEvent(QTest::Click, password, Qt::Key_A, QStringLiteral("A"), Qt::NoModifier);
+    QVERIFY(capsLock->isVisible());
+    QTest::sendKeyEvent(QTest::Click, password, Qt::Key_B, QStringLiteral("b"), Qt::NoModifier);
+    QVERIFY(!capsLock->isVisible());
+    QTest::sendKeyEvent(QTest::Click, password, Qt::Key_C, QStringLiteral("C"), Qt::ShiftModifier);
+    QVERIFY(!capsLock->isVisible());
 }
 
 QTEST_MAIN(TstLoginWindow)

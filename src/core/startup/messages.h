@@ -23,6 +23,9 @@ inline const QString kStatusLoggingIn = QStringLiteral("正在登陆，数据接
 inline const QString kCaptionLoginFailed = QStringLiteral("登录失败");
 inline const QString kLoginFailed = QStringLiteral("请输入正确的用户名和密码！   ");
 inline const QString kDefaultPasswordHint = QStringLiteral("管理员默认密码是：");
+inline const QString kNoKeyring =
+    QStringLiteral("本机没有可用的系统密钥环：只记住用户名，密码不会被保存。");
+inline const QString kCapsLockOn = QStringLiteral("大写锁定已打开");
 inline const QString kReceiptFooter = QStringLiteral("请保管好本单据！");
 
 inline const QString &kCaptionSystem = fm::messages::kSystemPromptCaption;

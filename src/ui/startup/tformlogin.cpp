@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,34 @@
 namespace fm::ui {
 
 namespace {
+
+// Qt cannot read the Caps Lock light; the letters typed tell it: a capital without Shift
+// (or a small letter with it) means Caps Lock is on.
+class CapsLockWatcher : public QObject
+{
+public:
+    CapsLockWatcher(QObject *parent, QLabel *note)
+        : QObject(parent)
+        , m_note(note)
+    {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() != 1 || !text.front().isLetter() || text.front().toUpper() == text.front().toLower())
+            return false;
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        m_note->setVisible(text.front().isUpper() != shift);
+        return false;
+    }
+
+private:
+    QLabel *m_note;
+};
 
 using namespace startup::messages;
 
@@ -80,6 +109,16 @@ void TFormlogin::buildLayout()
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setObjectName(QStringLiteral("password"));
     m_remember = new QCheckBox(QStringLiteral("    记住用户名和密码"), this);
+    m_remember->setObjectName(QStringLiteral("remember"));
+    m_keyringNote = new QLabel(kNoKeyring, this);
+    m_keyringNote->setObjectName(QStringLiteral("keyringNote"));
+    m_keyringNote->setStyleSheet(QStringLiteral("color: rgb(160, 60, 0);"));
+    m_keyringNote->hide();
+    m_capsLock = new QLabel(kCapsLockOn, this);
+    m_capsLock->setObjectName(QStringLiteral("capsLock"));
+    m_capsLock->setStyleSheet(QStringLiteral("color: red;"));
+    m_capsLock->hide();
+    m_password->installEventFilter(new CapsLockWatcher(m_password, m_capsLock));
     m_hint = new QLabel(QStringLiteral("默认操作员：管理员  默认密码：%1")
                             .arg(m_session.settings.administratorPassword),
                         this);
@@ -96,8 +135,12 @@ void TFormlogin::buildLayout()
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("用户名："), m_name);
-    form->addRow(QStringLiteral("密  码："), m_password);
+    auto *passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(m_password);
+    passwordRow->addWidget(m_capsLock);
+    form->addRow(QStringLiteral("密  码："), passwordRow);
     form->addRow(QString(), m_remember);
+    form->addRow(QString(), m_keyringNote);
 
     auto *logIn = new QPushButton(QStringLiteral("登 陆"), this);
     logIn->setDefault(true);
@@ -142,6 +185,10 @@ void TFormlogin::fillFields()
             m_password->setText(*password);
             m_remember->setChecked(true);
         }
+    } else {
+        // The choice stays as ticked; what it can keep is said beside it.
+        m_remember->setToolTip(kNoKeyring);
+        connect(m_remember, &QCheckBox::toggled, m_keyringNote, &QWidget::setVisible);
     }
     m_password->setFocus();
 }

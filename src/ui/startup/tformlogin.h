@@ -42,6 +42,8 @@ private:
     QComboBox *m_name = nullptr;
     QLineEdit *m_password = nullptr;
     QCheckBox *m_remember = nullptr;
+    QLabel *m_keyringNote = nullptr; // shown when the box is ticked but no keyring answers
+    QLabel *m_capsLock = nullptr;
     QLabel *m_hint = nullptr;
     QLabel *m_tools = nullptr;
 };
