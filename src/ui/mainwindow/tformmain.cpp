@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -220,6 +221,8 @@ QToolButton *TFormMain::buildNotice()
     m_notice = new QToolButton;
     m_notice->setObjectName(QStringLiteral("newOrderNotice"));
     m_notice->setText(msg::kNewOrders);
+    m_notice->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_notice->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_notice->setAutoRaise(true);
     m_notice->setStyleSheet(QStringLiteral("color: rgb(255, 220, 0); font-weight: bold;"));
     // Blinking must not shift the commands beside it.
@@ -334,6 +337,8 @@ QToolButton *TFormMain::functionButton(const PageButton &button, const QSize &si
     const bool available = isAvailable(button.target);
     widget->setEnabled(available);
     widget->setToolTip(Tooltip(button.caption, available));
+    if (available && button.caption == kSalesPermission)
+        widget->setToolTip(msg::kSalesButtonHint);
     connect(widget, &QToolButton::clicked, this,
             [this, target = button.target] { open(target, PermissionFor(target)); });
     return widget;
