@@ -44,7 +44,7 @@ TForm_DB_QuDang::TForm_DB_QuDang(Session &session, const QString &type, QWidget 
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setNumberPattern(session.settings.quantityFormat);
     QList<GridColumn> columns{{QStringLiteral("单号"), QStringLiteral("单号"), true, 150},
-                              {QStringLiteral("制单日期"), QStringLiteral("制单日期"), true, 130},
+                              {QStringLiteral("制单日期"), QStringLiteral("制单日期"), true, 160},
                               {QStringLiteral("对象"), QStringLiteral("对象"), true, 160},
                               {QStringLiteral("业务员"), QStringLiteral("业务员"), true, 80},
                               {QStringLiteral("仓库"), QStringLiteral("仓库"), true, 80},

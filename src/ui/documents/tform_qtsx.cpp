@@ -39,6 +39,9 @@ TForm_qtsx::TForm_qtsx(Session &session, QString namesKey, QString valuesKey, bo
     m_table->setHorizontalHeaderLabels({msg::kItem, msg::kContent});
     m_table->setColumnWidth(0, kItemWidth);
     m_table->setColumnWidth(1, kContentWidth);
+    // The content takes whatever width the window has beyond the item names.
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setMinimumWidth(kItemWidth + kContentWidth + 40);
     m_table->verticalHeader()->hide();
     if (viewOnly)
         m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

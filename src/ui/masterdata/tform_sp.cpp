@@ -278,6 +278,8 @@ QWidget *TForm_SP::buildUnitsPage()
     m_units->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_units->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_units->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Each column as wide as its title and values, the description taking the rest.
+    m_units->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_units->horizontalHeader()->setStretchLastSection(true);
     connect(m_units, &QTableWidget::cellDoubleClicked, this, &TForm_SP::modifyUnit);
     QVBoxLayout *buttons = actionButtons({{"新增计量单位", "addUnit", &TForm_SP::addUnit},
