@@ -2,6 +2,7 @@
 
 #include "core/printing/messages.h"
 #include "core/printing/reporttemplate.h"
+#include "render/reportrenderer.h"
 #include "core/startup/session.h"
 #include "recordingprompter.h"
 #include "ui/printing/reportdesigner.h"
@@ -9,7 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +30,16 @@ namespace msg = fm::printing::messages;
 namespace {
 
 const QString kName = QStringLiteral("销售出库单");
+
+// The share of dark pixels: text drawn as smeared blobs has far more than clean text.
+double Ink(const QImage &image)
+{
+    qint64 dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return double(dark) / (qint64(image.width()) * image.height());
+}
 
 struct Fixture
 {
@@ -133,6 +148,67 @@ private slots:
         QCOMPARE(added.y, 2.0);
         designer->close(); // saved, so no question
         QVERIFY(f.prompter.entries().isEmpty());
+    }
+
+    // Bold Chinese text looks in the designer as it prints: about as much ink in the same
+    // box, at more than one zoom.
+    void boldTextDrawnAsPrinted()
+    {
+        QTemporaryDir folder;
+        printing::ReportTemplate report;
+        report.pageHeader.height = 20;
+        printing::ReportTextItem title;
+        title.text = QStringLiteral("合计金额（大写）");
+        title.width = 90;
+        title.height = 12;
+        title.fontSize = 18;
+        title.bold = true;
+        report.pageHeader.items = {title};
+        const QString path = folder.filePath("bold.prt");
+        QString error;
+        QVERIFY2(printing::SaveReportTemplate(path, report, &error), qPrintable(error));
+
+        // The printed page, rasterised at 300 dpi.
+        const QString pdf = folder.filePath("bold.pdf");
+        QVERIFY2(printing::WriteReportPdf(pdf, report, {}, &error), qPrintable(error));
+        QProcess raster;
+        raster.start("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, folder.filePath("page")});
+        QVERIFY2(raster.waitForFinished(60000) && raster.exitCode() == 0, "pdftoppm is needed");
+        const QImage page(folder.filePath("page.png"));
+        QVERIFY(!page.isNull());
+        const double printedPerMm = 300 / 25.4;
+        const QRectF box(1, 1, title.width - 2, title.height - 2); // inside the item's outline
+        const QImage printed = page.copy(
+            QRectF((report.paper.margins.left() + box.x()) * printedPerMm,
+                   (report.paper.margins.top() + box.y()) * printedPerMm, box.width() * printedPerMm,
+                   box.height() * printedPerMm)
+                .toRect());
+        const double printedInk = Ink(printed);
+        QVERIFY(printedInk > 0.02);
+
+        test::RecordingPrompter prompter;
+        ReportDesigner designer(path, prompter);
+        designer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&designer));
+        auto *view = designer.findChild<QGraphicsView *>();
+        QVERIFY(view);
+        designer.resize(1300, 700);
+        for (const double zoom : {1.0, 2.0, 3.0}) {
+            view->resetTransform();
+            view->scale(3 * zoom, 3 * zoom);
+            view->centerOn(box.center());
+            const QImage screen = view->viewport()->grab().toImage();
+            const QRect onScreen = view->mapFromScene(box).boundingRect();
+            QVERIFY2(view->viewport()->rect().contains(onScreen), "the box must be in sight");
+            const QImage shown = screen.copy(onScreen);
+            const double perMm = 3 * zoom;
+            const double ink = Ink(shown);
+            QVERIFY2(ink > printedInk * 0.6 && ink < printedInk * 1.5,
+                     qPrintable(QStringLiteral("%1 px/mm: ink %2 in the designer, %3 printed")
+                                    .arg(perMm)
+                                    .arg(ink)
+                                    .arg(printedInk)));
+        }
     }
 
     void restoreReplacesTheWorkingTemplate()

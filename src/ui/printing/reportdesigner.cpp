@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+
+#include <cmath>
 #include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -71,20 +73,23 @@ Qt::Alignment Alignment(ReportAlign align)
     }
 }
 
-// Text in a rectangle given in millimetres; drawn at a tenth of a millimetre so that small
-// fonts keep their size.
+// Text in a rectangle given in millimetres, drawn as the page renderer draws it: in device
+// pixels with a font of the size the text has at this zoom. A font scaled by the painter
+// instead is hinted and emboldened at the wrong size, which smears bold Chinese text.
 void PaintText(QPainter *painter, const QRectF &mm, const QString &text, double points, bool bold,
                Qt::Alignment align, const QString &family)
 {
     painter->save();
-    painter->scale(0.1, 0.1);
+    const QTransform toDevice = painter->worldTransform();
+    const QRectF box = toDevice.mapRect(mm);
+    const double pixelsPerMm = std::hypot(toDevice.m11(), toDevice.m12());
+    painter->resetTransform();
     QFont font(family.isEmpty() ? QFont().family() : family);
-    font.setPixelSize(std::max(1, qRound(points * kPointMm * 10)));
+    font.setPixelSize(std::max(1, qRound(points * kPointMm * pixelsPerMm)));
     font.setBold(bold);
     painter->setFont(font);
     painter->setPen(Qt::black);
-    const QRectF tenths(mm.x() * 10, mm.y() * 10, mm.width() * 10, mm.height() * 10);
-    painter->drawText(tenths, align | Qt::AlignVCenter | Qt::TextWordWrap, text);
+    painter->drawText(box, align | Qt::AlignVCenter | Qt::TextWordWrap, text);
     painter->restore();
 }
 
