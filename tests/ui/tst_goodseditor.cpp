@@ -3,6 +3,7 @@
 #include "core/db/upgrade.h"
 #include "core/masterdata/categories.h"
 #include "core/masterdata/colourgroups.h"
+#include "core/masterdata/goods.h"
 #include "core/masterdata/messages.h"
 #include "core/masterdata/pictures.h"
 #include "core/startup/session.h"
@@ -212,6 +213,27 @@ private slots:
         editor.findChild<QPushButton *>("saveExit")->click();
         QVERIFY(editor.isSaved());
         QCOMPARE(f.scalar("select 名称 from 商品基本信息").toString(), "苏打水");
+    }
+
+    // Changing the main unit to one of the goods' other units is refused with the save's
+    // own texts, under "操作取消".
+    void mainUnitTakenByAnOtherUnit()
+    {
+        Fixture f;
+        GoodsRecord record;
+        record.name = QStringLiteral("矿泉水");
+        record.unit = QStringLiteral("瓶");
+        record.otherUnits = {{QStringLiteral("箱"), 1.0 / 24, 0, 0, 0, 0}};
+        QCOMPARE(SaveGoods(f.session, record), GoodsSaveResult::Saved);
+        TForm_SP editor(f.session);
+        QVERIFY(editor.loadGoods("矿泉水"));
+        editor.show();
+        editor.findChild<QComboBox *>("unit")->setCurrentText("箱");
+        editor.findChild<QPushButton *>("saveExit")->click();
+        QVERIFY(!editor.isSaved());
+        QCOMPARE(f.prompter.messages(), QStringList({msg::MainUnitTaken("箱"), msg::kUpdateFailed}));
+        QCOMPARE(f.prompter.entries().first().caption, msg::kCancelled);
+        QCOMPARE(f.scalar("select 单位 from 商品基本信息").toString(), "瓶");
     }
 
     void categoryChooser()
