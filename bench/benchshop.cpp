@@ -69,14 +69,16 @@ std::unique_ptr<BenchShop> BenchShop::Open(const QString &engine, const QString 
             return nullptr;
         }
         shop->m_server = *address;
-        session.connections.main = db::Connection::OpenPostgres(QStringLiteral("bench"), *address, error);
+        session.connections.main =
+            db::Connection::OpenPostgres(QStringLiteral("bench"), *address, error);
         if (!session.connections.main)
             return nullptr;
         shop->m_schema = QStringLiteral("bench_%1").arg(QRandomGenerator::global()->generate());
         Exec(*session.connections.main, QStringLiteral("create schema ") + shop->m_schema);
         Exec(*session.connections.main, QStringLiteral("set search_path to ") + shop->m_schema);
-        session.connections.print = db::Connection::OpenSqlite(
-            QStringLiteral("bench-print"), shop->m_home.filePath(QStringLiteral("print.sdb")), error);
+        session.connections.print =
+            db::Connection::OpenSqlite(QStringLiteral("bench-print"),
+                                       shop->m_home.filePath(QStringLiteral("print.sdb")), error);
         if (!session.connections.print)
             return nullptr;
         db::EnsureTables(*session.connections.main, db::Database::Business);
@@ -91,7 +93,8 @@ std::unique_ptr<BenchShop> BenchShop::Open(const QString &engine, const QString 
 BenchShop::~BenchShop()
 {
     if (!m_schema.isEmpty() && session.connections.main)
-        Exec(*session.connections.main, QStringLiteral("drop schema ") + m_schema + QStringLiteral(" cascade"));
+        Exec(*session.connections.main,
+             QStringLiteral("drop schema ") + m_schema + QStringLiteral(" cascade"));
 }
 
 QString BenchShop::GoodsName(int number)
@@ -108,25 +111,32 @@ bool BenchShop::fillCatalogue(int goods)
     for (int n = 1; n <= goods; ++n) {
         const QString name = GoodsName(n);
         const QString code = QString::number(n);
-        if (!db::RunSql(main,
-                        QStringLiteral("insert into 商品基本信息 (名称, 编码, 简码, 条形码, 单位, 成本, 采购价, "
-                                       "销售价) values (:n, :c, :c, :b, '件', 2, 2, 3.5)"),
-                        {{QStringLiteral("n"), name},
-                         {QStringLiteral("c"), code},
-                         {QStringLiteral("b"), QStringLiteral("69%1").arg(n, 11, 10, QLatin1Char('0'))}})
-            || !db::RunSql(main,
-                           QStringLiteral("insert into 商品单位 (商品名称, 单位名称, 比率) values (:n, '件', 1), "
-                                          "(:n, '箱', :r)"),
-                           {{QStringLiteral("n"), name}, {QStringLiteral("r"), 1.0 / 12}}))
+        if (!db::RunSql(
+                main,
+                QStringLiteral(
+                    "insert into 商品基本信息 (名称, 编码, 简码, 条形码, 单位, 成本, 采购价, "
+                    "销售价) values (:n, :c, :c, :b, '件', 2, 2, 3.5)"),
+                {{QStringLiteral("n"), name},
+                 {QStringLiteral("c"), code},
+                 {QStringLiteral("b"), QStringLiteral("69%1").arg(n, 11, 10, QLatin1Char('0'))}})
+            || !db::RunSql(
+                main,
+                QStringLiteral(
+                    "insert into 商品单位 (商品名称, 单位名称, 比率) values (:n, '件', 1), "
+                    "(:n, '箱', :r)"),
+                {{QStringLiteral("n"), name}, {QStringLiteral("r"), 1.0 / 12}}))
             return false;
-        const QStringList batches = n % 10 == 0 ? QStringList{QString(), QStringLiteral("P%1").arg(n)}
-                                                : QStringList{QString()};
+        const QStringList batches = n % 10 == 0
+                                        ? QStringList{QString(), QStringLiteral("P%1").arg(n)}
+                                        : QStringList{QString()};
         for (const QString &batch : batches) {
-            if (!db::RunSql(main,
-                            QStringLiteral("insert into 商品库 (名称, 仓库, 单位, 批号, 规格, 尺码, 颜色, 库存数量, "
-                                           "生产日期, 有效日期) values (:n, '主仓库', '件', :b, '', '', '', "
-                                           "1e9, null, null)"),
-                            {{QStringLiteral("n"), name}, {QStringLiteral("b"), batch}}))
+            if (!db::RunSql(
+                    main,
+                    QStringLiteral(
+                        "insert into 商品库 (名称, 仓库, 单位, 批号, 规格, 尺码, 颜色, 库存数量, "
+                        "生产日期, 有效日期) values (:n, '主仓库', '件', :b, '', '', '', "
+                        "1e9, null, null)"),
+                    {{QStringLiteral("n"), name}, {QStringLiteral("b"), batch}}))
                 return false;
         }
     }

@@ -66,29 +66,31 @@ public:
     {
         if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK)
             return;
-        m_ok = exec("pragma journal_mode = wal; pragma synchronous = full;"
-                    "create table goods (id integer primary key, name text unique, cost real, "
-                    "  produced text);"
-                    "create table units (goods text, unit text, ratio real);"
-                    "create index ix_units on units (goods, unit);"
-                    "create table stock (id integer primary key, name text, warehouse text, unit text, "
-                    "  batch text, quantity real);"
-                    "create unique index ux_stock on stock (name, warehouse, unit, batch);"
-                    "create table header (id integer primary key, number text unique, kind text, "
-                    "  counterpart text, warehouse text, date text, due real, paid real, operator text);"
-                    "create table lines (id integer primary key, number text, seq integer, name text, "
-                    "  unit text, quantity real, price real, cost real, ratio real, warehouse text, date text);"
-                    "create index ix_lines on lines (number);"
-                    "create table accounts (id integer primary key, kind text, name text, balance real, "
-                    "  points real);"
-                    "create unique index ux_accounts on accounts (kind, name);"
-                    "create table ledger (id integer primary key, object text, kind text, amount real, "
-                    "  balance real, time text);"
-                    "create table cashbook (id integer primary key, number text, kind text, amount real, "
-                    "  method text, time text);"
-                    "create table counters (kind text primary key, value integer);"
-                    "insert into accounts (kind, name, balance, points) values ('顾客', '散客', 0, 0);"
-                    "insert into counters values ('销售单', 0);");
+        m_ok = exec(
+            "pragma journal_mode = wal; pragma synchronous = full;"
+            "create table goods (id integer primary key, name text unique, cost real, "
+            "  produced text);"
+            "create table units (goods text, unit text, ratio real);"
+            "create index ix_units on units (goods, unit);"
+            "create table stock (id integer primary key, name text, warehouse text, unit text, "
+            "  batch text, quantity real);"
+            "create unique index ux_stock on stock (name, warehouse, unit, batch);"
+            "create table header (id integer primary key, number text unique, kind text, "
+            "  counterpart text, warehouse text, date text, due real, paid real, operator text);"
+            "create table lines (id integer primary key, number text, seq integer, name text, "
+            "  unit text, quantity real, price real, cost real, ratio real, warehouse text, date "
+            "text);"
+            "create index ix_lines on lines (number);"
+            "create table accounts (id integer primary key, kind text, name text, balance real, "
+            "  points real);"
+            "create unique index ux_accounts on accounts (kind, name);"
+            "create table ledger (id integer primary key, object text, kind text, amount real, "
+            "  balance real, time text);"
+            "create table cashbook (id integer primary key, number text, kind text, amount real, "
+            "  method text, time text);"
+            "create table counters (kind text primary key, value integer);"
+            "insert into accounts (kind, name, balance, points) values ('顾客', '散客', 0, 0);"
+            "insert into counters values ('销售单', 0);");
     }
     ~SqliteFloor()
     {
@@ -102,12 +104,14 @@ public:
         if (!exec("begin"))
             return false;
         sqlite3_stmt *insertGoods = prepare("insert into goods (name, cost) values (?, 2)");
-        sqlite3_stmt *insertUnit = prepare("insert into units values (?, '件', 1), (?, '箱', 1.0 / 12)");
-        sqlite3_stmt *insertStock =
-            prepare("insert into stock (name, warehouse, unit, batch, quantity) values (?, '主仓库', '件', '', 1e9)");
+        sqlite3_stmt *insertUnit =
+            prepare("insert into units values (?, '件', 1), (?, '箱', 1.0 / 12)");
+        sqlite3_stmt *insertStock = prepare("insert into stock (name, warehouse, unit, batch, "
+                                            "quantity) values (?, '主仓库', '件', '', 1e9)");
         for (int n = 1; n <= goods; ++n) {
             const QByteArray name = BenchShop::GoodsName(n).toUtf8();
-            if (!step(insertGoods, {name}) || !step(insertUnit, {name, name}) || !step(insertStock, {name}))
+            if (!step(insertGoods, {name}) || !step(insertUnit, {name, name})
+                || !step(insertStock, {name}))
                 return false;
         }
         return exec("commit");
@@ -115,30 +119,39 @@ public:
 
     double post(const QList<QList<int>> &documents)
     {
-        sqlite3_stmt *header = prepare("insert into header (number, kind, counterpart, warehouse, date, due, "
-                                       "paid, operator) values (?, '销售单', '散客', '主仓库', datetime(), ?, ?, 'bench')");
-        sqlite3_stmt *goods = prepare("select g.cost, u.ratio from goods g left join units u on u.goods = "
-                                      "g.name and u.unit = '件' where g.name = ?");
-        sqlite3_stmt *stock = prepare("update stock set quantity = quantity - 1 where name = ? and warehouse = "
-                                      "'主仓库' and unit = '件' and batch = '' returning quantity");
+        sqlite3_stmt *header = prepare(
+            "insert into header (number, kind, counterpart, warehouse, date, due, "
+            "paid, operator) values (?, '销售单', '散客', '主仓库', datetime(), ?, ?, 'bench')");
+        sqlite3_stmt *goods =
+            prepare("select g.cost, u.ratio from goods g left join units u on u.goods = "
+                    "g.name and u.unit = '件' where g.name = ?");
+        sqlite3_stmt *stock =
+            prepare("update stock set quantity = quantity - 1 where name = ? and warehouse = "
+                    "'主仓库' and unit = '件' and batch = '' returning quantity");
         sqlite3_stmt *produced = prepare("update goods set produced = datetime() where name = ?");
-        sqlite3_stmt *line = prepare("insert into lines (number, seq, name, unit, quantity, price, cost, ratio, "
-                                     "warehouse, date) values (?, ?, ?, '件', 1, 3.5, ?, 1, '主仓库', datetime())");
-        sqlite3_stmt *balance = prepare("update accounts set balance = balance + 0, points = points + ? where "
-                                        "kind = '顾客' and name = '散客' returning balance");
-        sqlite3_stmt *ledger = prepare("insert into ledger (object, kind, amount, balance, time) values "
-                                       "('[顾客:散客]', '新增:销售单', ?, ?, datetime()), ('[顾客:散客]', "
-                                       "'支付:销售单', ?, ?, datetime())");
-        sqlite3_stmt *cash = prepare("insert into cashbook (number, kind, amount, method, time) values (?, "
-                                     "'销售单', ?, '现金', datetime())");
-        sqlite3_stmt *counter = prepare("update counters set value = value + 1 where kind = '销售单'");
+        sqlite3_stmt *line =
+            prepare("insert into lines (number, seq, name, unit, quantity, price, cost, ratio, "
+                    "warehouse, date) values (?, ?, ?, '件', 1, 3.5, ?, 1, '主仓库', datetime())");
+        sqlite3_stmt *balance =
+            prepare("update accounts set balance = balance + 0, points = points + ? where "
+                    "kind = '顾客' and name = '散客' returning balance");
+        sqlite3_stmt *ledger =
+            prepare("insert into ledger (object, kind, amount, balance, time) values "
+                    "('[顾客:散客]', '新增:销售单', ?, ?, datetime()), ('[顾客:散客]', "
+                    "'支付:销售单', ?, ?, datetime())");
+        sqlite3_stmt *cash =
+            prepare("insert into cashbook (number, kind, amount, method, time) values (?, "
+                    "'销售单', ?, '现金', datetime())");
+        sqlite3_stmt *counter =
+            prepare("update counters set value = value + 1 where kind = '销售单'");
         if (!m_ok)
             return -1;
         QElapsedTimer timer;
         timer.start();
         int number = 0;
         for (const QList<int> &document : documents) {
-            const QByteArray id = QStringLiteral("XS-%1").arg(++number, 8, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray id =
+                QStringLiteral("XS-%1").arg(++number, 8, 10, QLatin1Char('0')).toUtf8();
             const double due = 3.5 * document.size();
             if (!exec("begin immediate") || !step(header, {id}, {due, due}))
                 return -1;
@@ -179,11 +192,13 @@ private:
     }
 
     // Binds the texts, then the numbers, runs the statement to its end and resets it.
-    bool step(sqlite3_stmt *statement, const QList<QByteArray> &texts, const QList<double> &numbers = {})
+    bool step(sqlite3_stmt *statement, const QList<QByteArray> &texts,
+              const QList<double> &numbers = {})
     {
         int index = 0;
         for (const QByteArray &text : texts)
-            sqlite3_bind_text(statement, ++index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, ++index, text.constData(), int(text.size()),
+                              SQLITE_TRANSIENT);
         for (const double number : numbers)
             sqlite3_bind_double(statement, ++index, number);
         int result;
@@ -206,14 +221,16 @@ double PgbenchRate(const db::ServerAddress &server)
 {
     QString pgbench = QStandardPaths::findExecutable(QStringLiteral("pgbench"));
     if (pgbench.isEmpty()) {
-        const QStringList installed =
-            QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList installed = QDir(QStringLiteral("/usr/lib/postgresql"))
+                                          .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         if (!installed.isEmpty())
             pgbench = QStringLiteral("/usr/lib/postgresql/%1/bin/pgbench").arg(installed.last());
     }
-    const QString database = QStringLiteral("bench_pgbench_%1").arg(QRandomGenerator::global()->generate());
-    const QStringList connection{QStringLiteral("-h"), server.host, QStringLiteral("-p"),
-                                 QString::number(server.port), QStringLiteral("-U"), server.user};
+    const QString database =
+        QStringLiteral("bench_pgbench_%1").arg(QRandomGenerator::global()->generate());
+    const QStringList connection{QStringLiteral("-h"), server.host,
+                                 QStringLiteral("-p"), QString::number(server.port),
+                                 QStringLiteral("-U"), server.user};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGPASSWORD"), server.password);
     const auto run = [&](const QString &program, const QStringList &arguments) {
@@ -228,20 +245,28 @@ double PgbenchRate(const db::ServerAddress &server)
     const QString psql = QFileInfo(pgbench).dir().filePath(QStringLiteral("psql"));
     const QString maintenance = QStringLiteral("dbname=%1").arg(server.database);
     if (!QFileInfo::exists(pgbench)
-        || !run(psql, connection + QStringList{QStringLiteral("-c"), QStringLiteral("create database ") + database,
-                                                maintenance}))
+        || !run(psql,
+                connection
+                    + QStringList{QStringLiteral("-c"),
+                                  QStringLiteral("create database ") + database, maintenance}))
         return -1;
     double rate = -1;
-    if (run(pgbench, connection + QStringList{QStringLiteral("-i"), QStringLiteral("-q"), database})) {
-        const QString report = run(pgbench, connection + QStringList{QStringLiteral("-N"), QStringLiteral("-c"),
-                                                                     QStringLiteral("1"), QStringLiteral("-T"),
-                                                                     QStringLiteral("10"), database})
-                                   .value_or(QString());
-        const QRegularExpressionMatch tps = QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(report);
+    if (run(pgbench,
+            connection + QStringList{QStringLiteral("-i"), QStringLiteral("-q"), database})) {
+        const QString report =
+            run(pgbench,
+                connection
+                    + QStringList{QStringLiteral("-N"), QStringLiteral("-c"), QStringLiteral("1"),
+                                  QStringLiteral("-T"), QStringLiteral("10"), database})
+                .value_or(QString());
+        const QRegularExpressionMatch tps =
+            QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(report);
         if (tps.hasMatch())
             rate = tps.captured(1).toDouble();
     }
-    run(psql, connection + QStringList{QStringLiteral("-c"), QStringLiteral("drop database ") + database, maintenance});
+    run(psql, connection
+                  + QStringList{QStringLiteral("-c"), QStringLiteral("drop database ") + database,
+                                maintenance});
     return rate;
 }
 
@@ -304,7 +329,8 @@ int main(int argc, char *argv[])
     const double tripsPerDocument = double(main.roundTrips() - tripsBefore) / documents;
 
     QTextStream out(stdout);
-    out << QStringLiteral("%1, %2 documents of %3 lines from %4 goods: %5 documents/s, %6 lines/s\n")
+    out << QStringLiteral(
+               "%1, %2 documents of %3 lines from %4 goods: %5 documents/s, %6 lines/s\n")
                .arg(engine)
                .arg(posted)
                .arg(lines)

@@ -40,7 +40,8 @@ double FloorMilliseconds(const QString &path, const QString &text)
     sqlite3_stmt *statement = nullptr;
     // The C API takes positional parameters: ?1 the LIKE pattern, ?2 the exact text.
     QString sql = GoodsSearchStatement(false, false);
-    sql.replace(QStringLiteral(":like"), QStringLiteral("?1")).replace(QStringLiteral(":text"), QStringLiteral("?2"));
+    sql.replace(QStringLiteral(":like"), QStringLiteral("?1"))
+        .replace(QStringLiteral(":text"), QStringLiteral("?2"));
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
         || sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
         QTextStream(stderr) << "floor: " << sqlite3_errmsg(db) << '\n';
@@ -94,7 +95,10 @@ int main(int argc, char *argv[])
                             QStringLiteral("69%1").arg(middle, 11, 10, QLatin1Char('0')),
                             QStringLiteral("P%1").arg(std::max(10, middle / 10 * 10))};
     QTextStream out(stdout);
-    out << QStringLiteral("%1, goods search over %2 goods (median of %3)\n").arg(engine).arg(goods).arg(kRepeats);
+    out << QStringLiteral("%1, goods search over %2 goods (median of %3)\n")
+               .arg(engine)
+               .arg(goods)
+               .arg(kRepeats);
     double worst = 0;
     for (const QString &text : texts) {
         QList<double> times;

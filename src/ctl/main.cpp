@@ -216,8 +216,9 @@ int main(int argc, char *argv[])
         QStringLiteral("FILE"));
     const QCommandLineOption passwordOption(
         QStringLiteral("password"),
-        QStringLiteral("操作员密码（本机其他用户可在进程列表里看到，请优先用 --password-file 或环境变量 "
-                       "FOODMGR_PASSWORD；都没有时在终端上询问）"),
+        QStringLiteral(
+            "操作员密码（本机其他用户可在进程列表里看到，请优先用 --password-file 或环境变量 "
+            "FOODMGR_PASSWORD；都没有时在终端上询问）"),
         QStringLiteral("P"));
     parser.addOption(userOption);
     parser.addOption(passwordFileOption);
@@ -242,8 +243,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(userOption)) {
         QString error;
         const std::optional<QString> password = OperatorPassword(
-            {parser.value(passwordFileOption),
-             parser.isSet(passwordOption) ? std::optional(parser.value(passwordOption)) : std::nullopt},
+            {parser.value(passwordFileOption), parser.isSet(passwordOption)
+                                                   ? std::optional(parser.value(passwordOption))
+                                                   : std::nullopt},
             &error);
         if (!password)
             return Fail(error);

@@ -25,9 +25,10 @@ int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra)
     result.insert(QStringLiteral("ok"), ok);
     // A refusal or failure always says something; a path that forgot to is a fault of its
     // own, reported rather than passed on as silence.
-    const QStringList said = ok || !messages.isEmpty()
-                                 ? messages
-                                 : QStringList{QStringLiteral("操作没有完成，也没有给出原因（程序内部错误）。")};
+    const QStringList said =
+        ok || !messages.isEmpty()
+            ? messages
+            : QStringList{QStringLiteral("操作没有完成，也没有给出原因（程序内部错误）。")};
     result.insert(QStringLiteral("messages"), QJsonArray::fromStringList(said));
     QTextStream(stdout) << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact))
                         << Qt::endl;

@@ -34,10 +34,11 @@ public:
         m_data.reset();
         if (m_server) {
             QString error;
-            auto maintenance = db::Connection::OpenPostgres(
-                "maintenance",
-                {m_server->host, m_server->port, m_server->database, m_server->user, m_server->password},
-                &error);
+            auto maintenance =
+                db::Connection::OpenPostgres("maintenance",
+                                             {m_server->host, m_server->port, m_server->database,
+                                              m_server->user, m_server->password},
+                                             &error);
             if (maintenance)
                 db::RunSqlDirect(*maintenance, "drop database if exists qrjxc with (force)");
         }
@@ -49,8 +50,8 @@ public:
         if (!addFolder() || !run(0, {"demo"}))
             return false;
         QString error;
-        m_data = db::Connection::OpenSqlite("check", QDir(m_folders[0]->path()).filePath("data/data.sdb"),
-                                            &error);
+        m_data = db::Connection::OpenSqlite(
+            "check", QDir(m_folders[0]->path()).filePath("data/data.sdb"), &error);
         return m_data != nullptr;
     }
 
@@ -61,8 +62,8 @@ public:
         QString error;
         {
             auto maintenance = db::Connection::OpenPostgres(
-                "maintenance", {server.host, server.port, server.database, server.user, server.password},
-                &error);
+                "maintenance",
+                {server.host, server.port, server.database, server.user, server.password}, &error);
             if (!maintenance
                 || !db::RunSqlDirect(*maintenance, "drop database if exists qrjxc with (force)"))
                 return false;
@@ -79,7 +80,8 @@ public:
                 return false;
             const QString home = m_folders.back()->path();
             if (i == 0
-                && Foodctl({"--home", home, "init-server", QStringLiteral("%1:%2").arg(server.host).arg(server.port)})
+                && Foodctl({"--home", home, "init-server",
+                            QStringLiteral("%1:%2").arg(server.host).arg(server.port)})
                            .exitCode
                        != 0)
                 return false;
@@ -148,12 +150,14 @@ public:
 
     double balance(const QString &customer)
     {
-        return number("select 结余 from 对象管理 where 对象类型 = '顾客' and 名称 = :n", {{"n", customer}});
+        return number("select 结余 from 对象管理 where 对象类型 = '顾客' and 名称 = :n",
+                      {{"n", customer}});
     }
 
     double stock(const QString &goods)
     {
-        return number("select coalesce(sum(库存数量), 0) from 商品库 where 名称 = :n", {{"n", goods}});
+        return number("select coalesce(sum(库存数量), 0) from 商品库 where 名称 = :n",
+                      {{"n", goods}});
     }
 
 private:
@@ -198,8 +202,11 @@ QByteArray Sale(const QString &customer, const QJsonArray &lines, double paid)
 
 QJsonObject Line(const QString &goods, double quantity, double price)
 {
-    return {{"名称", goods}, {"规格", goods == "可乐" ? "500ml" : "550ml"}, {"数量", quantity},
-            {"单位", "瓶"}, {"单价", price}};
+    return {{"名称", goods},
+            {"规格", goods == "可乐" ? "500ml" : "550ml"},
+            {"数量", quantity},
+            {"单位", "瓶"},
+            {"单价", price}};
 }
 
 } // namespace
@@ -229,7 +236,8 @@ private slots:
 
         QList<QByteArray> documents;
         for (int i = 0; i < postings; ++i)
-            documents.append(Sale(kCustomers[i % 3], {Line("可乐", i + 1, 3), Line("矿泉水", 2 * (i + 1), 1.5)}, i));
+            documents.append(Sale(kCustomers[i % 3],
+                                  {Line("可乐", i + 1, 3), Line("矿泉水", 2 * (i + 1), 1.5)}, i));
         const QList<QJsonObject> answers = shop.postTogether(documents);
 
         QSet<QString> numbers;
@@ -241,21 +249,25 @@ private slots:
             QVERIFY(!number.isEmpty());
             numbers.insert(number);
             const QString customer = kCustomers[i % 3];
-            QCOMPARE(shop.value("select 对象 from 出入库集 where 单据号 = :n", {{"n", number}}).toString(),
+            QCOMPARE(shop.value("select 对象 from 出入库集 where 单据号 = :n", {{"n", number}})
+                         .toString(),
                      customer);
-            QCOMPARE(shop.number("select 应结金额 from 出入库集 where 单据号 = :n", {{"n", number}}),
-                     6.0 * (i + 1));
-            db::SqlRun lines = db::RunSql(shop.data(),
-                                          "select 名称, 数量, 对象 from 出入库表 where 单据编号 = :n order by 名称",
-                                          {{"n", number}});
+            QCOMPARE(
+                shop.number("select 应结金额 from 出入库集 where 单据号 = :n", {{"n", number}}),
+                6.0 * (i + 1));
+            db::SqlRun lines = db::RunSql(
+                shop.data(),
+                "select 名称, 数量, 对象 from 出入库表 where 单据编号 = :n order by 名称",
+                {{"n", number}});
             QStringList seen;
             while (lines.next())
                 seen << QStringLiteral("%1 %2 %3")
                             .arg(lines.value("名称").toString())
                             .arg(lines.value("数量").toDouble())
                             .arg(lines.value("对象").toString());
-            const QStringList expected{QStringLiteral("可乐 %1 %2").arg(i + 1).arg(customer),
-                                       QStringLiteral("矿泉水 %1 %2").arg(2 * (i + 1)).arg(customer)};
+            const QStringList expected{
+                QStringLiteral("可乐 %1 %2").arg(i + 1).arg(customer),
+                QStringLiteral("矿泉水 %1 %2").arg(2 * (i + 1)).arg(customer)};
             QCOMPARE(seen, expected);
             colaSold += i + 1;
             waterSold += 2 * (i + 1);
@@ -263,15 +275,17 @@ private slots:
         }
         QCOMPARE(numbers.size(), postings);
         QCOMPARE(shop.number("select count(*) from 出入库集"), double(documentsBefore + postings));
-        QCOMPARE(shop.number("select count(distinct 单据号) from 出入库集"), double(documentsBefore + postings));
+        QCOMPARE(shop.number("select count(distinct 单据号) from 出入库集"),
+                 double(documentsBefore + postings));
         QCOMPARE(shop.stock("可乐"), colaBefore - colaSold);
         QCOMPARE(shop.stock("矿泉水"), waterBefore - waterSold);
         for (const QString &customer : kCustomers) {
             QCOMPARE(shop.balance(customer), balances[customer]);
             // The last ledger row carries the balance it left behind.
-            QCOMPARE(shop.number("select 结余 from 财务记录 where 对象 = :n order by ID desc limit 1",
-                                 {{"n", "[顾客:" + customer + "]"}}),
-                     balances[customer]);
+            QCOMPARE(
+                shop.number("select 结余 from 财务记录 where 对象 = :n order by ID desc limit 1",
+                            {{"n", "[顾客:" + customer + "]"}}),
+                balances[customer]);
         }
         // Nobody's working copy was touched by a script.
         QCOMPARE(shop.number("select count(*) from 临时开单集"), 0.0);
@@ -288,7 +302,8 @@ private slots:
         Shop shop;
         QVERIFY(OpenShop(shop, shared));
         const QJsonObject line{{"名称", "新品桂花糕"}, {"数量", 2}, {"单位", "盒"}, {"单价", 9}};
-        const QList<QJsonObject> answers = shop.postTogether(QList<QByteArray>(4, Sale("零售散客", {line}, 18)));
+        const QList<QJsonObject> answers =
+            shop.postTogether(QList<QByteArray>(4, Sale("零售散客", {line}, 18)));
         for (const QJsonObject &answer : answers)
             QVERIFY2(answer.value("ok").toBool(), QJsonDocument(answer).toJson().constData());
         QCOMPARE(shop.number("select count(*) from 商品基本信息 where 名称 = '新品桂花糕'"), 1.0);

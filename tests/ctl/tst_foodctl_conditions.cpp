@@ -100,10 +100,11 @@ private:
         auto data = db::Connection::OpenSqlite("footprint", dataFile(m_shop.path()), &error);
         QStringList result;
         for (const char *sql :
-             {"select count(*) from 出入库集", "select count(*) from 出入库表", "select count(*) from 财务记录",
-              "select count(*) from 日常收支", "select count(*) from 商品基本信息",
-              "select count(*) from 对象管理", "select total(结余) from 对象管理",
-              "select total(库存数量) from 商品库", "select total(成本) from 商品基本信息"}) {
+             {"select count(*) from 出入库集", "select count(*) from 出入库表",
+              "select count(*) from 财务记录", "select count(*) from 日常收支",
+              "select count(*) from 商品基本信息", "select count(*) from 对象管理",
+              "select total(结余) from 对象管理", "select total(库存数量) from 商品库",
+              "select total(成本) from 商品基本信息"}) {
             db::SqlRun run = db::RunSql(*data, QString::fromUtf8(sql));
             result << (run.next() ? run.query()->value(0).toString() : QStringLiteral("?"));
         }
@@ -141,8 +142,10 @@ private slots:
             << SettlementValue("discount", 100) << "优惠金额不能大于应付金额！";
         QTest::newRow("paid NaN") << SettlementValue("paid", "NaN") << "请填上正确的付款金额!";
         QTest::newRow("due negative") << SettlementValue("due", -6) << "请填上正确的应付金额!";
-        QTest::newRow("long goods name") << LineValue("名称", QString(300, u'米')) << "“名称”的内容太长";
-        QTest::newRow("long customer") << HeaderValue("对象", QString(80, u'客')) << "“对象”的内容太长";
+        QTest::newRow("long goods name")
+            << LineValue("名称", QString(300, u'米')) << "“名称”的内容太长";
+        QTest::newRow("long customer")
+            << HeaderValue("对象", QString(80, u'客')) << "“对象”的内容太长";
         QTest::newRow("long number") << Change([](QJsonObject &document, QJsonObject &) {
             document.insert("number", QString(300, u'9'));
         }) << "“单号”的内容太长";
@@ -172,7 +175,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QByteArray() << "是空的（0 字节）";
-        QTest::newRow("not a database") << QByteArray("收银员交接记录\n").repeated(500) << "已损坏或不是本系统的数据库";
+        QTest::newRow("not a database")
+            << QByteArray("收银员交接记录\n").repeated(500) << "已损坏或不是本系统的数据库";
         // The header of a database over pages of rubbish.
         QTest::newRow("damaged") << QByteArray() << "已损坏或不是本系统的数据库";
     }
@@ -195,8 +199,9 @@ private slots:
         file.close();
         const QByteArray hash = FileHash(file.fileName());
 
-        const test::FoodctlRun run = Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"},
-                                             Sale([](QJsonObject &, QJsonObject &) {}));
+        const test::FoodctlRun run =
+            Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"},
+                    Sale([](QJsonObject &, QJsonObject &) {}));
         QCOMPARE(run.exitCode, 1);
         const QString said = run.output + run.errors;
         QVERIFY2(said.contains(message) && said.contains("data.sdb") && said.contains("备份恢复"),
@@ -219,8 +224,9 @@ private slots:
         print.resize(0);
         print.write(QByteArray(8192, '\x01'));
         print.close();
-        const test::FoodctlRun run = Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"},
-                                             Sale([](QJsonObject &, QJsonObject &) {}));
+        const test::FoodctlRun run =
+            Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"},
+                    Sale([](QJsonObject &, QJsonObject &) {}));
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         QVERIFY(Json(run).value("ok").toBool());
     }
@@ -237,11 +243,13 @@ private slots:
         if (geteuid() == 0) {
             const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups"};
             // Nobody must reach the program too: a build inside a private folder is copied out.
-            if (QProcess::execute("setpriv", asNobody + QStringList{"test", "-x", command.first()}) != 0) {
+            if (QProcess::execute("setpriv", asNobody + QStringList{"test", "-x", command.first()})
+                != 0) {
                 const QString copy = QDir(programs.path()).filePath("foodctl");
                 QVERIFY(QFile::copy(command.first(), copy));
                 QVERIFY(QFile::setPermissions(programs.path(), QFile::permissions(programs.path())
-                                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther));
+                                                                   | QFileDevice::ReadOther
+                                                                   | QFileDevice::ExeOther));
                 command.first() = copy;
             }
             // The superuser writes anyway; run as nobody, who may read but not write.
@@ -252,7 +260,8 @@ private slots:
                 paths << it.next();
             for (const QString &path : paths) {
                 const auto readable = QFileDevice::ReadOther
-                                      | (QFileInfo(path).isDir() ? QFileDevice::ExeOther : QFileDevice::Permissions());
+                                      | (QFileInfo(path).isDir() ? QFileDevice::ExeOther
+                                                                 : QFileDevice::Permissions());
                 QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | readable));
             }
             command = QStringList{"setpriv"} + asNobody + command;
@@ -262,17 +271,19 @@ private slots:
         }
         const QByteArray hash = FileHash(data);
         QProcess process;
-        process.start(command.takeFirst(), command + operatorArguments(home.path())
-                                               + QStringList{"post", "-"});
+        process.start(command.takeFirst(),
+                      command + operatorArguments(home.path()) + QStringList{"post", "-"});
         process.write(Sale([](QJsonObject &, QJsonObject &) {}));
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished(120000));
-        const QString said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        const QString said =
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
         QCOMPARE(process.exitCode(), 1);
         QVERIFY2(said.contains("只读"), qPrintable(said));
         QCOMPARE(FileHash(data), hash);
-        QFile::setPermissions(QDir(home.path()).filePath("data"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(QDir(home.path()).filePath("data"), QFileDevice::ReadOwner
+                                                                      | QFileDevice::WriteOwner
+                                                                      | QFileDevice::ExeOwner);
     }
 
     // The member database refusing the commit of a posting whose main side went through:
@@ -282,48 +293,59 @@ private slots:
         const auto server = test::TestPgServerFromEnvironment();
         if (!server)
             QSKIP("FOODMGR_TEST_PG is not set");
-        const QString members = QStringLiteral("fm_members_%1").arg(QCoreApplication::applicationPid());
+        const QString members =
+            QStringLiteral("fm_members_%1").arg(QCoreApplication::applicationPid());
         QString error;
         auto maintenance = db::Connection::OpenPostgres(
-            "maintenance", {server->host, server->port, server->database, server->user, server->password}, &error);
+            "maintenance",
+            {server->host, server->port, server->database, server->user, server->password}, &error);
         QVERIFY2(maintenance, qPrintable(error));
         QVERIFY(db::RunSqlDirect(*maintenance, "create database " + members));
         const auto dropMembers = qScopeGuard([&] {
-            db::RunSqlDirect(*maintenance, QStringLiteral("drop database if exists %1 with (force)").arg(members));
+            db::RunSqlDirect(
+                *maintenance,
+                QStringLiteral("drop database if exists %1 with (force)").arg(members));
         });
         {
             auto member = db::Connection::OpenPostgres(
-                "members", {server->host, server->port, members, server->user, server->password}, &error);
+                "members", {server->host, server->port, members, server->user, server->password},
+                &error);
             QVERIFY2(member, qPrintable(error));
             db::EnsureTables(*member, db::Database::Business);
             // Statements succeed; the commit fails while the switch is on.
-            for (const char *sql :
-                 {"create table 故障开关 (开 integer)",
-                  "create function 注入故障() returns trigger language plpgsql as $$ begin if exists "
-                  "(select 1 from 故障开关) then raise exception '注入的故障'; end if; return null; end $$",
-                  "create constraint trigger 注入故障 after insert on 财务记录 deferrable initially deferred "
-                  "for each row execute function 注入故障()",
-                  "insert into 故障开关 values (1)"})
+            for (const char *sql : {"create table 故障开关 (开 integer)",
+                                    "create function 注入故障() returns trigger language plpgsql "
+                                    "as $$ begin if exists "
+                                    "(select 1 from 故障开关) then raise exception '注入的故障'; "
+                                    "end if; return null; end $$",
+                                    "create constraint trigger 注入故障 after insert on 财务记录 "
+                                    "deferrable initially deferred "
+                                    "for each row execute function 注入故障()",
+                                    "insert into 故障开关 values (1)"})
                 QVERIFY(db::RunSqlDirect(*member, QString::fromUtf8(sql)));
         }
         QTemporaryDir home;
         QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
         IniFile settings(QDir(home.path()).filePath("setinfo.dll"));
-        settings.writeString("系统设置", "会员地址",
-                             ScrambleText(QStringLiteral("ID=%1;Password=%2;Initial Catalog=%3;Data Source=%4,%5")
-                                              .arg(server->user, server->password, members, server->host)
-                                              .arg(server->port),
-                                          QString()));
+        settings.writeString(
+            "系统设置", "会员地址",
+            ScrambleText(QStringLiteral("ID=%1;Password=%2;Initial Catalog=%3;Data Source=%4,%5")
+                             .arg(server->user, server->password, members, server->host)
+                             .arg(server->port),
+                         QString()));
         QVERIFY(settings.save());
-        const QByteArray sale = R"({"type": "销售单", "header": {"对象": "会员丙", "仓库": "主仓库"},
+        const QByteArray sale =
+            R"({"type": "销售单", "header": {"对象": "会员丙", "仓库": "主仓库"},
             "lines": [{"名称": "面包", "数量": 2, "单位": "个", "单价": 5}],
             "settlement": {"paid": 4, "method": "现金"}})";
-        const test::FoodctlRun posted = Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"}, sale);
+        const test::FoodctlRun posted =
+            Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"}, sale);
         QVERIFY2(posted.exitCode == 0, qPrintable(posted.output + posted.errors));
         QVERIFY2(posted.output.contains("会员数据库暂时无法写入"), qPrintable(posted.output));
 
         auto member = db::Connection::OpenPostgres(
-            "members-check", {server->host, server->port, members, server->user, server->password}, &error);
+            "members-check", {server->host, server->port, members, server->user, server->password},
+            &error);
         auto data = db::Connection::OpenSqlite("main-check", dataFile(home.path()), &error);
         const auto scalar = [](db::Connection &connection, const char *sql) {
             db::SqlRun run = db::RunSql(connection, QString::fromUtf8(sql));
@@ -336,7 +358,8 @@ private slots:
         // The next two starts: the first finishes the changes, the second finds nothing to do.
         QVERIFY(db::RunSqlDirect(*member, "delete from 故障开关"));
         for (int start = 0; start < 2; ++start) {
-            Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"}, R"({"type": "借条"})");
+            Foodctl(operatorArguments(home.path()) + QStringList{"post", "-"},
+                    R"({"type": "借条"})");
             QCOMPARE(scalar(*member, "select count(*) from 财务记录"), 2.0);
             QCOMPARE(scalar(*member, "select 结余 from 对象管理 where 名称 = '会员丙'"), 6.0);
             QCOMPARE(scalar(*data, "select count(*) from 会员待办"), 0.0);

@@ -54,19 +54,24 @@ private slots:
 
         QString error;
         {
-            auto data = db::Connection::OpenSqlite("check", QDir(home.path()).filePath("data/data.sdb"), &error);
+            auto data = db::Connection::OpenSqlite(
+                "check", QDir(home.path()).filePath("data/data.sdb"), &error);
             QVERIFY(data);
-            db::SqlRun stock = db::RunSql(*data, "select sum(库存数量) from 商品库 where 名称 = '可乐'");
+            db::SqlRun stock =
+                db::RunSql(*data, "select sum(库存数量) from 商品库 where 名称 = '可乐'");
             QVERIFY(stock.next());
             QCOMPARE(stock.query()->value(0).toDouble(), 24.0 * 5 - 48);
         }
         QCOMPARE(Foodctl(as + QStringList{"reopen", "XS-T1"}).exitCode, 0);
         QCOMPARE(Foodctl(as + QStringList{"void", "XS-T1"}).exitCode, 1); // now held, not posted
-        const test::FoodctlRun badType = Foodctl(as + QStringList{"post", "-"}, R"({"type": "借条"})");
+        const test::FoodctlRun badType =
+            Foodctl(as + QStringList{"post", "-"}, R"({"type": "借条"})");
         QCOMPARE(badType.exitCode, 1);
         {
-            auto data = db::Connection::OpenSqlite("check2", QDir(home.path()).filePath("data/data.sdb"), &error);
-            db::SqlRun held = db::RunSql(*data, "select count(*) from 临时数据表 where 单号 = 'XS-T1'");
+            auto data = db::Connection::OpenSqlite(
+                "check2", QDir(home.path()).filePath("data/data.sdb"), &error);
+            db::SqlRun held =
+                db::RunSql(*data, "select count(*) from 临时数据表 where 单号 = 'XS-T1'");
             QVERIFY(held.next());
             QCOMPARE(held.query()->value(0).toInt(), 1);
             db::SqlRun headers = db::RunSql(*data, "select count(*) from 出入库集");
@@ -74,9 +79,11 @@ private slots:
             QCOMPARE(headers.query()->value(0).toInt(), 4); // the demo's four documents
         }
         // A wrong password posts nothing.
-        QCOMPARE(Foodctl({"--home", home.path(), "--user", "管理员", "--password", "x", "post", "-"}, sale)
-                     .exitCode,
-                 1);
+        QCOMPARE(
+            Foodctl({"--home", home.path(), "--user", "管理员", "--password", "x", "post", "-"},
+                    sale)
+                .exitCode,
+            1);
     }
 
     // The password need not stand on the command line: a file or the environment will do,
@@ -99,7 +106,8 @@ private slots:
             process.write(unknownType);
             process.closeWriteChannel();
             process.waitForFinished(120000);
-            return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+            return QString::fromUtf8(process.readAllStandardOutput()
+                                     + process.readAllStandardError());
         };
         const QString loggedIn = "未知的单据类型";
         QFile file(QDir(home.path()).filePath("password.txt"));
@@ -109,7 +117,8 @@ private slots:
         QVERIFY(post({}, "888888").contains(loggedIn));
         QVERIFY(post({"--password-file", file.fileName()}, "wrong").contains(loggedIn));
         QVERIFY(!post({}, "wrong").contains(loggedIn));
-        QVERIFY(post({"--password-file", file.fileName() + ".missing"}, "888888").contains("无法读取密码文件"));
+        QVERIFY(post({"--password-file", file.fileName() + ".missing"}, "888888")
+                    .contains("无法读取密码文件"));
     }
 };
 

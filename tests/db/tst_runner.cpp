@@ -158,8 +158,10 @@ void TstRunner::failedTransactionLeavesNothing()
     QVERIFY(RunSql(*member, "create table 积分 (名称 text, 积分 double precision)"));
     QVERIFY(RunSql(*member, "insert into 积分 values ('会员', 0)"));
     // Where a commit keeps the member changes until both sides are through.
-    QVERIFY(RunSql(*main, CreateTableStatement(*FindTable(Database::Business, "会员待办"), dialect)));
-    QVERIFY(RunSql(*member, CreateTableStatement(*FindTable(Database::Business, "会员已办"), dialect)));
+    QVERIFY(
+        RunSql(*main, CreateTableStatement(*FindTable(Database::Business, "会员待办"), dialect)));
+    QVERIFY(
+        RunSql(*member, CreateTableStatement(*FindTable(Database::Business, "会员已办"), dialect)));
     QVERIFY(RunSql(*main, "insert into 出入库集 values ('XS-1')"));
     {
         Transaction transaction(*main, member.get());

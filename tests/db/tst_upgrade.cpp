@@ -120,16 +120,21 @@ void TstUpgrade::duplicatesMergedBeforeUniqueIndexes()
     QVERIFY(RunSql(main, "drop index \"ux_商品库_identity\""));
     QVERIFY(RunSql(main, "drop index \"ux_商品基本信息_名称\""));
     for (const char *sql : {
-             "insert into 商品基本信息 (名称, 编码) values ('面粉', '1'), ('面粉', '2'), ('大米', '3')",
-             "insert into 商品库 (名称, 仓库, 单位, 批号, 库存数量) values ('面粉', '主仓库', '袋', null, 3), "
-             "('面粉', '主仓库', '袋', '', 4), ('面粉', '主仓库', '袋', 'B1', 5), ('大米', '主仓库', '袋', null, 1)",
+             "insert into 商品基本信息 (名称, 编码) values ('面粉', '1'), ('面粉', '2'), ('大米', "
+             "'3')",
+             "insert into 商品库 (名称, 仓库, 单位, 批号, 库存数量) values ('面粉', '主仓库', "
+             "'袋', null, 3), "
+             "('面粉', '主仓库', '袋', '', 4), ('面粉', '主仓库', '袋', 'B1', 5), ('大米', "
+             "'主仓库', '袋', null, 1)",
          })
         QVERIFY(RunSql(main, QString::fromUtf8(sql)));
 
     const QStringList actions = UpgradeSchema(main, *installation.print, "1.1");
-    QVERIFY2(std::none_of(actions.begin(), actions.end(), [](const QString &a) { return a.startsWith("失败"); }),
+    QVERIFY2(std::none_of(actions.begin(), actions.end(),
+                          [](const QString &a) { return a.startsWith("失败"); }),
              qPrintable(actions.join('\n')));
-    const auto rows = QueryRows(main, "select 名称, 批号, 库存数量 from 商品库 order by 名称, 库存数量");
+    const auto rows =
+        QueryRows(main, "select 名称, 批号, 库存数量 from 商品库 order by 名称, 库存数量");
     QCOMPARE(rows->rows.size(), 3);
     QCOMPARE(rows->value(0, "名称").toString(), QStringLiteral("大米"));
     QCOMPARE(rows->value(1, "库存数量").toDouble(), 5.0); // the batch B1 row, alone

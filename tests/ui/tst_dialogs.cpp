@@ -49,7 +49,8 @@ private slots:
         QDialog dialog(&window);
         QWidget *ownerInDialog = nullptr;
         QTimer::singleShot(0, [&] {
-            WhenBoxShows([&](QMessageBox *box) { ownerInDialog = box ? box->parentWidget() : nullptr; });
+            WhenBoxShows(
+                [&](QMessageBox *box) { ownerInDialog = box ? box->parentWidget() : nullptr; });
             prompter.ask("角色创建成功，是否继续？", "提示");
             dialog.reject();
         });

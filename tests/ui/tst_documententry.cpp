@@ -321,12 +321,19 @@ private slots:
         }
         // The design was stored at the first opening; hide 编码2 and rename 名称.
         db::Connection &settings = *shop.session.connections.settings;
-        QVERIFY(db::RunSql(settings, "update 字段设置 set 显示 = false where 类型 = '采购单' and 字段 = '编码2'").ok());
-        QVERIFY(db::RunSql(settings, "update 字段设置 set 别名 = '品名' where 类型 = '采购单' and 字段 = '名称'").ok());
+        QVERIFY(
+            db::RunSql(settings,
+                       "update 字段设置 set 显示 = false where 类型 = '采购单' and 字段 = '编码2'")
+                .ok());
+        QVERIFY(
+            db::RunSql(settings,
+                       "update 字段设置 set 别名 = '品名' where 类型 = '采购单' and 字段 = '名称'")
+                .ok());
         TForm_DanJu window(shop.session, *FindDocumentType("采购单"));
         LineGrid *grid = window.lineGrid();
         QVERIFY(grid->isColumnHidden(grid->columnOf("编码2")));
-        QCOMPARE(grid->model()->headerData(grid->columnOf("名称"), Qt::Horizontal).toString(), "品名");
+        QCOMPARE(grid->model()->headerData(grid->columnOf("名称"), Qt::Horizontal).toString(),
+                 "品名");
     }
 
     void oneWindowPerWorkingCopy()

@@ -231,7 +231,8 @@ private slots:
         editor.findChild<QComboBox *>("unit")->setCurrentText("箱");
         editor.findChild<QPushButton *>("saveExit")->click();
         QVERIFY(!editor.isSaved());
-        QCOMPARE(f.prompter.messages(), QStringList({msg::MainUnitTaken("箱"), msg::kUpdateFailed}));
+        QCOMPARE(f.prompter.messages(),
+                 QStringList({msg::MainUnitTaken("箱"), msg::kUpdateFailed}));
         QCOMPARE(f.prompter.entries().first().caption, msg::kCancelled);
         QCOMPARE(f.scalar("select 单位 from 商品基本信息").toString(), "瓶");
     }

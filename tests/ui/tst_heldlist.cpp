@@ -27,9 +27,12 @@ struct Fixture : test::SessionFixture
         for (const auto &[number, status, preparer] :
              {std::tuple{"XS-1", "未配货", "张三"}, std::tuple{"XS-2", "已配货", "张三"},
               std::tuple{"XS-3", "未配货", "李四"}}) {
-            RunSql(main(), "insert into 临时开单集 (表类, 单号, 单据状态, 制单人) values ('销售单', :n, :s, :p)",
+            RunSql(main(),
+                   "insert into 临时开单集 (表类, 单号, 单据状态, 制单人) values ('销售单', :n, "
+                   ":s, :p)",
                    {{"n", number}, {"s", status}, {"p", preparer}});
-            RunSql(main(), "insert into 临时数据表 (表类, 单号, 名称) values ('销售单', :n, '苹果')",
+            RunSql(main(),
+                   "insert into 临时数据表 (表类, 单号, 名称) values ('销售单', :n, '苹果')",
                    {{"n", number}});
         }
     }

@@ -35,7 +35,8 @@ QList<ui::DocumentEntryWindow *> EntryWindows()
 {
     QList<ui::DocumentEntryWindow *> windows;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<ui::DocumentEntryWindow *>(widget); window && window->isVisible())
+        if (auto *window = qobject_cast<ui::DocumentEntryWindow *>(widget);
+            window && window->isVisible())
             windows.append(window);
     return windows;
 }

@@ -2,9 +2,9 @@
 
 #include "core/printing/messages.h"
 #include "core/printing/reporttemplate.h"
-#include "render/reportrenderer.h"
 #include "core/startup/session.h"
 #include "recordingprompter.h"
+#include "render/reportrenderer.h"
 #include "ui/printing/reportdesigner.h"
 #include "ui/printing/tform_setprint.h"
 
@@ -13,11 +13,11 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,17 +172,18 @@ private slots:
         const QString pdf = folder.filePath("bold.pdf");
         QVERIFY2(printing::WriteReportPdf(pdf, report, {}, &error), qPrintable(error));
         QProcess raster;
-        raster.start("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, folder.filePath("page")});
+        raster.start("pdftoppm",
+                     {"-r", "300", "-png", "-singlefile", pdf, folder.filePath("page")});
         QVERIFY2(raster.waitForFinished(60000) && raster.exitCode() == 0, "pdftoppm is needed");
         const QImage page(folder.filePath("page.png"));
         QVERIFY(!page.isNull());
         const double printedPerMm = 300 / 25.4;
         const QRectF box(1, 1, title.width - 2, title.height - 2); // inside the item's outline
-        const QImage printed = page.copy(
-            QRectF((report.paper.margins.left() + box.x()) * printedPerMm,
-                   (report.paper.margins.top() + box.y()) * printedPerMm, box.width() * printedPerMm,
-                   box.height() * printedPerMm)
-                .toRect());
+        const QImage printed =
+            page.copy(QRectF((report.paper.margins.left() + box.x()) * printedPerMm,
+                             (report.paper.margins.top() + box.y()) * printedPerMm,
+                             box.width() * printedPerMm, box.height() * printedPerMm)
+                          .toRect());
         const double printedInk = Ink(printed);
         QVERIFY(printedInk > 0.02);
 

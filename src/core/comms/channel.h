@@ -54,7 +54,7 @@ public:
     std::optional<QByteArray> readBytes(qsizetype count);
 
     // Control lines are short; this bounds what a misbehaving server can make us buffer.
-    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+    static constexpr qsizetype kMaxLineBytes = qsizetype(64) * 1024;
 
 private:
     bool fail();

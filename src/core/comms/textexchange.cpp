@@ -117,7 +117,7 @@ QString ExchangeText(const ChannelEndpoint &endpoint, const ChannelHooks &hooks,
         return {};
     channel.sendLine(QStringLiteral("cmd=get_info|<-") + AccountFields(endpoint)
                      + Field(QStringLiteral("size"), QString::number(encoded.bytes().size())));
-    const QString accepted = channel.readLine();
+    QString accepted = channel.readLine();
     if (FieldValue(accepted, QStringLiteral("cmd")) != QStringLiteral("220"))
         return accepted;
     if (!channel.sendLine(QStringLiteral("ok")) || !SendCountedText(channel, encoded))

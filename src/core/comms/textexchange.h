@@ -47,7 +47,7 @@ struct ChannelHooks
 
 // Texts longer than this (GBK bytes) are neither sent nor accepted, whatever a server
 // announces.
-inline constexpr qint64 kMaxTextBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxTextBytes = qint64(64) * 1024 * 1024;
 
 // Sends a text and returns the reply text over a fresh connection. Line breaks travel as
 // kLineBreakToken and come back as CR LF. The text goes out in lines of at most

@@ -82,7 +82,8 @@ Failure PostgresFailure(const QSqlError &error)
         return Failure::Conflict;
     if (state == QLatin1String("55P03"))
         return Failure::Busy;
-    if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+    if (state.isEmpty() || state.startsWith(QLatin1String("08"))
+        || state.startsWith(QLatin1String("57P")))
         return Failure::LostServer;
     return Failure::Other;
 }
@@ -92,8 +93,7 @@ constexpr int kBusyTimeoutMs = 10000;
 
 // The pragmas, then one read of the schema page: a file that is not a database or whose
 // first pages are damaged fails here rather than in the middle of the first posting.
-bool PrepareSqlite(QSqlDatabase &db, const QString &synchronous, QString *error,
-                   Failure *failure)
+bool PrepareSqlite(QSqlDatabase &db, const QString &synchronous, QString *error, Failure *failure)
 {
     const QStringList statements = {
         QStringLiteral("pragma journal_mode=wal"),

@@ -92,9 +92,9 @@ public:
     // WAL mode stays consistent after a crash and only loses the last commits. Null with a
     // reason in `error` (and the kind in `failure`) when it cannot be opened or is not a
     // database.
-    static std::unique_ptr<Connection> OpenSqlite(const QString &name, const QString &path,
-                                                  QString *error, Failure *failure = nullptr,
-                                                  const QString &synchronous = QStringLiteral("full"));
+    static std::unique_ptr<Connection>
+    OpenSqlite(const QString &name, const QString &path, QString *error, Failure *failure = nullptr,
+               const QString &synchronous = QStringLiteral("full"));
     static std::unique_ptr<Connection> OpenPostgres(const QString &name,
                                                     const ServerAddress &address, QString *error);
 

@@ -32,12 +32,12 @@ inline QString Damaged(const QString &location)
 }
 inline QString Empty(const QString &location)
 {
-    return QStringLiteral("数据文件 %1 是空的（0 字节），可能在复制时或磁盘写满时被截断，程序不能使用它！"
-                          "\r\n\r\n请用备份恢复这个文件（数据还原），或与技术支持联系。原文件没有被改动。")
+    return QStringLiteral(
+               "数据文件 %1 是空的（0 字节），可能在复制时或磁盘写满时被截断，程序不能使用它！"
+               "\r\n\r\n请用备份恢复这个文件（数据还原），或与技术支持联系。原文件没有被改动。")
         .arg(QDir::toNativeSeparators(location));
 }
-inline const QString kBusy =
-    QStringLiteral("数据库正被其他工作站或程序占用，请稍后再试！");
+inline const QString kBusy = QStringLiteral("数据库正被其他工作站或程序占用，请稍后再试！");
 inline const QString kTooLong = QStringLiteral("有内容超过了数据库允许的长度，数据没有保存！");
 
 // The message a failed write gives the operator: the kind of fault in words, else the

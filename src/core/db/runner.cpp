@@ -219,7 +219,8 @@ SqlRun Execute(Connection &connection, const QString &sql, const Params &params)
         return SqlRun(nullptr, false, error);
     }
     for (auto it = params.begin(); it != params.end(); ++it)
-        query->bindValue(connection.placeholder(it.key()), BindableValue(it.value(), connection.dialect()));
+        query->bindValue(connection.placeholder(it.key()),
+                         BindableValue(it.value(), connection.dialect()));
     if (!query->exec())
         return Failed(connection, adapted, query, query->lastError());
     qCDebug(lcDb).noquote() << connection.name() << adapted;

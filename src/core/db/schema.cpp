@@ -766,8 +766,10 @@ QStringList CreateIndexStatements(const TableDef &table, Dialect dialect)
 QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect)
 {
     // The columns the goods search matches with "like '%text%'".
-    static const std::pair<const char *, const char *> kSearched[] = {
-        {"商品基本信息", "名称"}, {"商品基本信息", "简码"}, {"商品基本信息", "编码"}, {"商品库", "批号"}};
+    static const std::pair<const char *, const char *> kSearched[] = {{"商品基本信息", "名称"},
+                                                                      {"商品基本信息", "简码"},
+                                                                      {"商品基本信息", "编码"},
+                                                                      {"商品库", "批号"}};
     QStringList statements;
     if (dialect != Dialect::Postgres || table.database != Business)
         return statements;
@@ -778,8 +780,10 @@ QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect)
         if (statements.isEmpty())
             statements.append(u"create extension if not exists pg_trgm with schema public"_s);
         const QString name = u"ix_"_s + table.name + u'_' + QString::fromUtf8(column) + u"_trgm"_s;
-        statements.append(u"create index if not exists %1 on %2 using gin (%3 public.gin_trgm_ops)"_s.arg(
-            QuoteIdentifier(name), QuoteIdentifier(table.name), QuoteIdentifier(QString::fromUtf8(column))));
+        statements.append(
+            u"create index if not exists %1 on %2 using gin (%3 public.gin_trgm_ops)"_s.arg(
+                QuoteIdentifier(name), QuoteIdentifier(table.name),
+                QuoteIdentifier(QString::fromUtf8(column))));
     }
     return statements;
 }
@@ -790,8 +794,9 @@ QString StockRowIdentity(const QString &qualifier)
     QStringList parts;
     for (const IdentityPart &part : kStockRowIdentity) {
         const QString column = prefix + QString::fromUtf8(part.column);
-        parts.append(part.whenNull ? u"coalesce(%1, %2)"_s.arg(column, QString::fromUtf8(part.whenNull))
-                                   : column);
+        parts.append(part.whenNull
+                         ? u"coalesce(%1, %2)"_s.arg(column, QString::fromUtf8(part.whenNull))
+                         : column);
     }
     return parts.join(u", "_s);
 }

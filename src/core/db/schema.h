@@ -94,9 +94,15 @@ struct IdentityPart
     const char *whenNull; // what NULL counts as; null for a column compared as it stands
 };
 inline constexpr IdentityPart kStockRowIdentity[] = {
-    {"名称", nullptr},  {"仓库", "''"},     {"单位", "''"},
-    {"批号", "''"},     {"规格", "''"},     {"尺码", "''"},
-    {"颜色", "''"},     {"生产日期", "'0001-01-01'"}, {"有效日期", "'0001-01-01'"},
+    {"名称", nullptr},
+    {"仓库", "''"},
+    {"单位", "''"},
+    {"批号", "''"},
+    {"规格", "''"},
+    {"尺码", "''"},
+    {"颜色", "''"},
+    {"生产日期", "'0001-01-01'"},
+    {"有效日期", "'0001-01-01'"},
 };
 // The identity as an expression list ("名称, coalesce(仓库, ''), ..."), the columns
 // qualified by `qualifier` + "." when one is given.

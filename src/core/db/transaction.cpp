@@ -115,8 +115,9 @@ bool StorePending(Connection &main, const QString &batch, const StatementJournal
 
 bool MarkApplied(Connection &member, const QString &batch)
 {
-    return RunSql(member, QStringLiteral("insert into 会员已办 (批次, 时间) values (:b, :t)"),
-                  {{QStringLiteral("b"), batch}, {QStringLiteral("t"), QDateTime::currentDateTime()}})
+    return RunSql(
+               member, QStringLiteral("insert into 会员已办 (批次, 时间) values (:b, :t)"),
+               {{QStringLiteral("b"), batch}, {QStringLiteral("t"), QDateTime::currentDateTime()}})
         .ok();
 }
 
@@ -130,9 +131,9 @@ bool DeletePending(Connection &main, const QString &batch)
 // One pending batch, applied in a member transaction of its own.
 bool ApplyPendingBatch(Connection &main, Connection &member, const QString &batch)
 {
-    const std::optional<RowSet> rows =
-        QueryRows(main, QStringLiteral("select 语句, 参数 from 会员待办 where 批次 = :b order by 序号"),
-                  {{QStringLiteral("b"), batch}});
+    const std::optional<RowSet> rows = QueryRows(
+        main, QStringLiteral("select 语句, 参数 from 会员待办 where 批次 = :b order by 序号"),
+        {{QStringLiteral("b"), batch}});
     if (!rows)
         return false;
     Transaction transaction(member);
@@ -287,13 +288,15 @@ bool ApplyPendingMemberChanges(Connection &main, Connection &member)
     if (&main == &member)
         return true;
     const std::optional<RowSet> batches = QueryRows(
-        main, QStringLiteral("select 批次, min(ID) as 首行 from 会员待办 group by 批次 order by 首行"));
+        main,
+        QStringLiteral("select 批次, min(ID) as 首行 from 会员待办 group by 批次 order by 首行"));
     if (!batches)
         return false;
     bool all = true;
     for (int row = 0; row < batches->rows.size(); ++row)
-        all = ApplyPendingBatch(main, member, batches->value(row, QStringLiteral("批次")).toString())
-              && all;
+        all =
+            ApplyPendingBatch(main, member, batches->value(row, QStringLiteral("批次")).toString())
+            && all;
     return all;
 }
 

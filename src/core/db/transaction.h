@@ -27,7 +27,8 @@ public:
     // without that care.
     enum class Second { Members, Scratch };
 
-    explicit Transaction(Connection &main, Connection *second = nullptr, Second kind = Second::Members);
+    explicit Transaction(Connection &main, Connection *second = nullptr,
+                         Second kind = Second::Members);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -80,15 +80,17 @@ QStringList MergeDuplicateRows()
     for (const IdentityPart &part : kStockRowIdentity) {
         const QString column = QString::fromUtf8(part.column);
         const QString empty = QString::fromUtf8(part.whenNull ? part.whenNull : "''");
-        sameIdentity.append(QStringLiteral("coalesce(d.%1, %2) = coalesce(商品库.%1, %2)")
-                                .arg(column, empty));
+        sameIdentity.append(
+            QStringLiteral("coalesce(d.%1, %2) = coalesce(商品库.%1, %2)").arg(column, empty));
     }
     const QString identity = StockRowIdentity();
     return {
-        QStringLiteral("update 商品库 set 库存数量 = (select sum(d.库存数量) from 商品库 d where %1) "
-                       "where ID in (select min(ID) from 商品库 group by %2 having count(*) > 1)")
+        QStringLiteral(
+            "update 商品库 set 库存数量 = (select sum(d.库存数量) from 商品库 d where %1) "
+            "where ID in (select min(ID) from 商品库 group by %2 having count(*) > 1)")
             .arg(sameIdentity.join(QStringLiteral(" and ")), identity),
-        QStringLiteral("delete from 商品库 where ID not in (select min(ID) from 商品库 group by %1)")
+        QStringLiteral(
+            "delete from 商品库 where ID not in (select min(ID) from 商品库 group by %1)")
             .arg(identity),
         QStringLiteral("delete from 商品基本信息 where 名称 is not null and ID not in "
                        "(select min(ID) from 商品基本信息 group by 名称)"),
@@ -130,7 +132,8 @@ QStringList EnsureTables(Connection &connection, Database database,
         // A unique index that cannot be made (rows that still break it) is listed as failed
         // rather than passed over: the inserts that name it as their conflict target need it.
         for (const QString &index : CreateIndexStatements(table, connection.dialect())) {
-            if (!RunIgnoringFailure(connection, [&] { return RunSqlDirect(connection, index).ok(); }))
+            if (!RunIgnoringFailure(connection,
+                                    [&] { return RunSqlDirect(connection, index).ok(); }))
                 actions.append(kFailed + index);
         }
         // Only speed is lost without these; the failure is in the log.

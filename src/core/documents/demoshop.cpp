@@ -78,10 +78,11 @@ bool AddCounterpart(Session &session, const QString &kind, const QString &name,
     db::Connection &connection = kind == QStringLiteral("顾客")
                                      ? session.connections.MemberConnection()
                                      : session.connections.MainConnection();
-    return Run(connection,
-               QStringLiteral("insert into 对象管理 (对象类型, 名称, 联系人, 电话, 地址, 结余, 积分, "
-                              "所属区域) values (:k, :n, :c, :t, :a, 0, 0, '')"),
-               {{"k", kind}, {"n", name}, {"c", contact}, {"t", telephone}, {"a", address}});
+    return Run(
+        connection,
+        QStringLiteral("insert into 对象管理 (对象类型, 名称, 联系人, 电话, 地址, 结余, 积分, "
+                       "所属区域) values (:k, :n, :c, :t, :a, 0, 0, '')"),
+        {{"k", kind}, {"n", name}, {"c", contact}, {"t", telephone}, {"a", address}});
 }
 
 DocumentLine Line(const DemoGoods &goods, double quantity, double price, const QString &warehouse)
@@ -136,11 +137,12 @@ QStringList SeedDemoShop(Session &session, bool *ok)
         *ok = *ok && result;
     };
 
-    step(db::RunSql(main,
-                    QStringLiteral("update 系统设置 set 公司名称 = :n, 公司电话 = :t, 公司地址 = :a"),
-                    {{"n", QStringLiteral("好味食品店")},
-                     {"t", QStringLiteral("010-62345678")},
-                     {"a", QStringLiteral("幸福路 1 号")}})
+    step(db::RunSql(
+             main,
+             QStringLiteral("update 系统设置 set 公司名称 = :n, 公司电话 = :t, 公司地址 = :a"),
+             {{"n", QStringLiteral("好味食品店")},
+              {"t", QStringLiteral("010-62345678")},
+              {"a", QStringLiteral("幸福路 1 号")}})
              .ok(),
          QStringLiteral("公司信息"));
 
@@ -148,7 +150,8 @@ QStringList SeedDemoShop(Session &session, bool *ok)
     for (const char *warehouse : {"主仓库", "冷库"})
         listed = AddListEntry(main, QStringLiteral("仓库"), QString::fromUtf8(warehouse)) && listed;
     for (const char *method : {"现金", "银行卡", "微信", "支付宝", "会员卡支付"})
-        listed = AddListEntry(main, QStringLiteral("付款方式"), QString::fromUtf8(method)) && listed;
+        listed =
+            AddListEntry(main, QStringLiteral("付款方式"), QString::fromUtf8(method)) && listed;
     step(listed, QStringLiteral("仓库与付款方式"));
 
     bool categories = CategoryInit(main).has_value();
@@ -221,8 +224,8 @@ QStringList SeedDemoShop(Session &session, bool *ok)
                             || QString::fromUtf8(goods.category) == QStringLiteral("生鲜");
         const double quantity = goods.perBig ? goods.perBig * 5.0 : 20;
         (frozen ? frozenGoods : dryGoods)
-            .append(Line(goods, quantity, goods.purchase, frozen ? QStringLiteral("冷库")
-                                                                 : QStringLiteral("主仓库")));
+            .append(Line(goods, quantity, goods.purchase,
+                         frozen ? QStringLiteral("冷库") : QStringLiteral("主仓库")));
     }
     step(Post(session, QStringLiteral("采购单"), QStringLiteral("丰收粮油批发部"), dryGoods, -1,
               QStringLiteral("银行卡"), opening),

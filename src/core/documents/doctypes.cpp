@@ -39,8 +39,8 @@ QList<DocumentType> MakeDocumentTypes()
              A::Purchase, "采购入库单"),
         Type("采购退货单", kOut, "CT-", kSupplier, "商 品 采 购 退 货 单", F::SettleAndPost,
              C::AverageOut, A::PurchaseReturn),
-        Type("销售单", kOut, "XS-", kCustomer, "商 品 销 售 单", F::SettleAndPost, C::None,
-             A::Sale, "销售出库单"),
+        Type("销售单", kOut, "XS-", kCustomer, "商 品 销 售 单", F::SettleAndPost, C::None, A::Sale,
+             "销售出库单"),
         Type("销售退货单", kIn, "XT-", kCustomer, "商 品 销 售 退 货 单", F::SettleAndPost,
              C::AverageInAtCost, A::SaleReturn),
         Type("报益单", kIn, "BY-", kNoCounterpart, "商 品 报 益 单", F::Archive, C::None, A::None),
@@ -48,17 +48,16 @@ QList<DocumentType> MakeDocumentTypes()
         Type("生产领料单", kOut, "SC-", kDepartment, "生 产 领 料 单", F::Audit, C::None, A::None),
         Type("生产退料单", kIn, "TL-", kDepartment, "生 产 退 料 单", F::Audit, C::AverageIn,
              A::None),
-        Type("半成品入库单", kIn, "BR-", kDepartment, "半 成 品 入 库 单", F::Audit,
-             C::AverageIn, A::None),
+        Type("半成品入库单", kIn, "BR-", kDepartment, "半 成 品 入 库 单", F::Audit, C::AverageIn,
+             A::None),
         Type("半成品出库单", kOut, "BC-", kDepartment, "半 成 品 出 库 单", F::Audit, C::None,
              A::None),
-        Type("成品出库单", kOut, "CC-", kDepartment, "成 品 出 库 单", F::Audit, C::None,
-             A::None),
+        Type("成品出库单", kOut, "CC-", kDepartment, "成 品 出 库 单", F::Audit, C::None, A::None),
         Type("成品入库单", kIn, "CR-", kDepartment, "成 品 入 库 单", F::Audit, C::AverageIn,
              A::None),
         // The front counter numbers its sales itself.
-        Type("前台销售单", kOut, "", kCustomer, "", F::CounterSettlement, C::None,
-             A::CounterSale, "销售出库单"),
+        Type("前台销售单", kOut, "", kCustomer, "", F::CounterSettlement, C::None, A::CounterSale,
+             "销售出库单"),
     };
     types[0].updatesPurchasePrice = true;
     return types;
@@ -67,14 +66,14 @@ QList<DocumentType> MakeDocumentTypes()
 QList<DocumentType> MakeSalesEntryTypes()
 {
     return {
-        Type("销售单", kOut, "XS-", kCustomer, "商 品 销 售 单", F::SettleAndPost, C::None,
-             A::Sale, "销售出库单"),
+        Type("销售单", kOut, "XS-", kCustomer, "商 品 销 售 单", F::SettleAndPost, C::None, A::Sale,
+             "销售出库单"),
         Type("生产领料单", kOut, "SC-", kDepartment, "生 产 领 料 单", F::SettleAndPost, C::None,
              A::None),
-        Type("不合格品退库单", kOut, "SC-", kDepartment, "不 合 格 品 退 库 单",
-             F::SettleAndPost, C::None, A::None),
-        Type("领料单", kOut, "XS-", QStringLiteral("领料人"), "领 料 单", F::SettleAndPost,
+        Type("不合格品退库单", kOut, "SC-", kDepartment, "不 合 格 品 退 库 单", F::SettleAndPost,
              C::None, A::None),
+        Type("领料单", kOut, "XS-", QStringLiteral("领料人"), "领 料 单", F::SettleAndPost, C::None,
+             A::None),
         Type("成品入库单", kIn, "CP-", QStringLiteral("生产部门"), "成 品 入 库 单",
              F::SettleAndPost, C::AverageIn, A::None),
     };

@@ -8,9 +8,9 @@ namespace fm {
 // What posting a line of a type does to the goods' moving average cost (per base unit).
 enum class CostEffect {
     None,
-    AverageIn,        // the line's value is averaged into the stock
-    AverageInAtCost,  // comes back at the current cost: the average stays, stock rises
-    AverageOut,       // the line's value is taken out of the stock's value
+    AverageIn,       // the line's value is averaged into the stock
+    AverageInAtCost, // comes back at the current cost: the average stays, stock rises
+    AverageOut,      // the line's value is taken out of the stock's value
 };
 
 // The money rules of posting (counterpart balance, ledger, cash book).
@@ -23,12 +23,12 @@ enum class FinishingCommand { SettleAndPost, Archive, Audit, CounterSettlement }
 // effects posting has.
 struct DocumentType
 {
-    QString name;           // 单据类型 as stored
-    QString direction;      // "入" inbound (adds stock) or "出" outbound
-    QString prefix;         // of the document number, "CG-"
+    QString name;            // 单据类型 as stored
+    QString direction;       // "入" inbound (adds stock) or "出" outbound
+    QString prefix;          // of the document number, "CG-"
     QString counterpartKind; // 对象类型 of the counterpart in 对象管理; " " for none
-    QString titleLine;      // the centred title of the entry window and printout
-    QString printTitle;     // report template name (print/<name>.prt)
+    QString titleLine;       // the centred title of the entry window and printout
+    QString printTitle;      // report template name (print/<name>.prt)
     FinishingCommand finishing = FinishingCommand::Archive;
     CostEffect cost = CostEffect::None;
     AccountRule accounts = AccountRule::None;

@@ -73,8 +73,10 @@ DocumentLine LineFromJson(const QJsonObject &json, const QString &headerWarehous
     line.batch = text("批号");
     line.producer = text("生产单位");
     const QString where = QStringLiteral("第 %1 行").arg(index + 1);
-    line.productionDate = Date(json.value(QStringLiteral("生产日期")), where + QStringLiteral("生产日期"), errors);
-    line.expiryDate = Date(json.value(QStringLiteral("有效日期")), where + QStringLiteral("有效日期"), errors);
+    line.productionDate =
+        Date(json.value(QStringLiteral("生产日期")), where + QStringLiteral("生产日期"), errors);
+    line.expiryDate =
+        Date(json.value(QStringLiteral("有效日期")), where + QStringLiteral("有效日期"), errors);
     line.shelfLife = text("保质期");
     line.size = text("尺码");
     line.colour = text("颜色");
@@ -82,7 +84,8 @@ DocumentLine LineFromJson(const QJsonObject &json, const QString &headerWarehous
     line.quantity = Number(json.value(QStringLiteral("数量")), std::nan(""),
                            fault + msg::kEnterValidQuantity, errors);
     line.unit = text("单位");
-    line.price = Number(json.value(QStringLiteral("单价")), 0, fault + msg::kEnterValidPrice, errors);
+    line.price =
+        Number(json.value(QStringLiteral("单价")), 0, fault + msg::kEnterValidPrice, errors);
     line.listPrice = Number(json.value(QStringLiteral("原价")), line.price,
                             fault + msg::kEnterValidPrice, errors);
     line.takesDiscount = Flag(json, "参与折扣");
@@ -105,7 +108,9 @@ WorkingDocument WorkingDocumentFromJson(const QJsonObject &json, QStringList *er
 {
     WorkingDocument document;
     const QJsonObject header = json.value(QStringLiteral("header")).toObject();
-    const auto text = [&](const char *key) { return Text(header.value(QString::fromUtf8(key))).trimmed(); };
+    const auto text = [&](const char *key) {
+        return Text(header.value(QString::fromUtf8(key))).trimmed();
+    };
     document.header.number = json.value(QStringLiteral("number")).toString().trimmed();
     document.header.counterpart = text("对象");
     document.header.warehouse = text("仓库");
@@ -113,10 +118,12 @@ WorkingDocument WorkingDocumentFromJson(const QJsonObject &json, QStringList *er
     document.header.telephone = text("电话");
     document.header.address = text("地址");
     document.header.vehicle = text("送货车号");
-    document.header.date = Date(header.value(QStringLiteral("制单日期")), QStringLiteral("制单日期"), errors);
+    document.header.date =
+        Date(header.value(QStringLiteral("制单日期")), QStringLiteral("制单日期"), errors);
     const QJsonArray lines = json.value(QStringLiteral("lines")).toArray();
     for (int i = 0; i < lines.size(); ++i)
-        document.lines.append(LineFromJson(lines[i].toObject(), document.header.warehouse, i, errors));
+        document.lines.append(
+            LineFromJson(lines[i].toObject(), document.header.warehouse, i, errors));
     return document;
 }
 
@@ -153,12 +160,12 @@ ScriptedPosting PostDocumentFromJson(Session &session, const QJsonObject &json)
         double total = 0;
         for (const DocumentLine &line : document.lines)
             total += line.amount();
-        settlement.paid = Number(given.value(QStringLiteral("paid")), 0, msg::kEnterValidPaid,
-                                 &result.messages);
+        settlement.paid =
+            Number(given.value(QStringLiteral("paid")), 0, msg::kEnterValidPaid, &result.messages);
         settlement.discount = Number(given.value(QStringLiteral("discount")), 0,
                                      msg::kEnterValidDiscount, &result.messages);
-        settlement.due =
-            Number(given.value(QStringLiteral("due")), total, msg::kEnterValidDue, &result.messages);
+        settlement.due = Number(given.value(QStringLiteral("due")), total, msg::kEnterValidDue,
+                                &result.messages);
         settlement.paymentMethod = Text(given.value(QStringLiteral("method")));
         settlement.invoiceKind = Text(given.value(QStringLiteral("invoice")));
         settlement.remark = Text(given.value(QStringLiteral("remark")));

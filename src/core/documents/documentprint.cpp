@@ -27,15 +27,16 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
     };
     printing::ReportData data;
     data.printTime = session.ServerNow();
-    data.d1.columns = {QStringLiteral("序号"),   QStringLiteral("编码"),     QStringLiteral("编码2"),
-                       QStringLiteral("名称"),   QStringLiteral("类型"),     QStringLiteral("规格"),
-                       QStringLiteral("批号"),   QStringLiteral("数量"),     QStringLiteral("单位"),
-                       QStringLiteral("单价"),   QStringLiteral("原价"),     QStringLiteral("金额"),
-                       QStringLiteral("生产日期"), QStringLiteral("有效日期"), QStringLiteral("截至日期"),
-                       QStringLiteral("保质期"), QStringLiteral("生产单位"), QStringLiteral("仓库"),
-                       QStringLiteral("尺码"),   QStringLiteral("颜色"),     QStringLiteral("件数"),
-                       QStringLiteral("备注"),   QStringLiteral("附加1"),    QStringLiteral("附加2"),
-                       QStringLiteral("附加3"),  QStringLiteral("附加4")};
+    data.d1.columns = {
+        QStringLiteral("序号"),     QStringLiteral("编码"),     QStringLiteral("编码2"),
+        QStringLiteral("名称"),     QStringLiteral("类型"),     QStringLiteral("规格"),
+        QStringLiteral("批号"),     QStringLiteral("数量"),     QStringLiteral("单位"),
+        QStringLiteral("单价"),     QStringLiteral("原价"),     QStringLiteral("金额"),
+        QStringLiteral("生产日期"), QStringLiteral("有效日期"), QStringLiteral("截至日期"),
+        QStringLiteral("保质期"),   QStringLiteral("生产单位"), QStringLiteral("仓库"),
+        QStringLiteral("尺码"),     QStringLiteral("颜色"),     QStringLiteral("件数"),
+        QStringLiteral("备注"),     QStringLiteral("附加1"),    QStringLiteral("附加2"),
+        QStringLiteral("附加3"),    QStringLiteral("附加4")};
     double total = 0;
     double pointsValue = 0;
     int row = 0;
@@ -50,13 +51,31 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
         const QString until = line.productionDate.isValid() && shelfOk
                                   ? Day(line.productionDate.addDays(shelfDays))
                                   : QString();
-        data.d1.rows.append({QString::number(++row), line.code, line.code2, line.name,
-                             line.category, line.specification, line.batch,
-                             number(line.quantity), line.unit, number(line.price),
-                             number(line.listPrice), number(line.amount()),
-                             Day(line.productionDate), Day(line.expiryDate), until, line.shelfLife,
-                             line.producer, line.warehouse, line.size, line.colour, line.pieces,
-                             line.remark, line.extras[0], line.extras[1], line.extras[2],
+        data.d1.rows.append({QString::number(++row),
+                             line.code,
+                             line.code2,
+                             line.name,
+                             line.category,
+                             line.specification,
+                             line.batch,
+                             number(line.quantity),
+                             line.unit,
+                             number(line.price),
+                             number(line.listPrice),
+                             number(line.amount()),
+                             Day(line.productionDate),
+                             Day(line.expiryDate),
+                             until,
+                             line.shelfLife,
+                             line.producer,
+                             line.warehouse,
+                             line.size,
+                             line.colour,
+                             line.pieces,
+                             line.remark,
+                             line.extras[0],
+                             line.extras[1],
+                             line.extras[2],
                              line.extras[3]});
     }
 
@@ -69,8 +88,10 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
     const bool known = counterpart.next();
     const double balance = known ? counterpart.value(QStringLiteral("结余")).toDouble() : 0;
     const double points = known ? counterpart.value(QStringLiteral("积分")).toDouble() : 0;
-    const QString contact = known ? counterpart.value(QStringLiteral("联系人")).toString() : QString();
-    const QString address = known ? counterpart.value(QStringLiteral("地址")).toString() : header.address;
+    const QString contact =
+        known ? counterpart.value(QStringLiteral("联系人")).toString() : QString();
+    const QString address =
+        known ? counterpart.value(QStringLiteral("地址")).toString() : header.address;
     counterpart = {};
     const double earned = pointsValue / std::max(1, session.settings.pointsRatio);
 
@@ -109,9 +130,8 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
     v.insert(QStringLiteral("本次积分"), TrimZeros(FormatNumber(earned, u"0.00")));
     v.insert(QStringLiteral("上次积分"), number(points));
     v.insert(QStringLiteral("合计积分"), number(points + earned));
-    for (const Attribute &attribute :
-         LoadAttributes(session, type.name + QStringLiteral("属性"),
-                        header.number + QStringLiteral("属性")))
+    for (const Attribute &attribute : LoadAttributes(session, type.name + QStringLiteral("属性"),
+                                                     header.number + QStringLiteral("属性")))
         v.insert(attribute.name, attribute.value);
     return data;
 }

@@ -3,8 +3,8 @@
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/db/messages.h"
-#include "core/masterdata/colourgroups.h"
 #include "core/mainwindow/permissions.h"
+#include "core/masterdata/colourgroups.h"
 #include "core/startup/session.h"
 #include "messages.h"
 #include "numbering.h"
@@ -64,7 +64,7 @@ QStringList Column(db::Connection &connection, const QString &sql, const db::Par
     while (run.next()) {
         const QVariant value = run.query()->value(0);
         values.append(value.typeId() == QMetaType::QDateTime ? DateText(value.toDateTime())
-                                                              : value.toString());
+                                                             : value.toString());
     }
     return values;
 }
@@ -87,7 +87,8 @@ EntryCaptions CaptionsFor(const QString &type)
         set(captions.warehouse, row.warehouse);
         set(captions.handler, row.handler);
     }
-    captions.counterpartShown = type != QStringLiteral("报益单") && type != QStringLiteral("报损单");
+    captions.counterpartShown =
+        type != QStringLiteral("报益单") && type != QStringLiteral("报损单");
     return captions;
 }
 
@@ -121,8 +122,9 @@ QStringList DocumentSession::warehouses() const
 
 QStringList DocumentSession::vehicles() const
 {
-    return Column(m_session.connections.MainConnection(),
-                  QStringLiteral("select 名称 from 常用对象 where 对象类型 = '车辆信息' order by ID"));
+    return Column(
+        m_session.connections.MainConnection(),
+        QStringLiteral("select 名称 from 常用对象 where 对象类型 = '车辆信息' order by ID"));
 }
 
 bool DocumentSession::dateEditable() const
@@ -189,9 +191,9 @@ void DocumentSession::loadCustomer()
     const bool customer = m_type.counterpartKind == QStringLiteral("顾客");
     db::Connection &connection = customer ? m_session.connections.MemberConnection()
                                           : m_session.connections.MainConnection();
-    db::SqlRun run = db::RunSql(connection,
-                                QStringLiteral("select * from 对象管理 where 对象类型 = :k and 名称 = :n"),
-                                {{"k", m_type.counterpartKind}, {"n", m_header.counterpart}});
+    db::SqlRun run = db::RunSql(
+        connection, QStringLiteral("select * from 对象管理 where 对象类型 = :k and 名称 = :n"),
+        {{"k", m_type.counterpartKind}, {"n", m_header.counterpart}});
     if (!run.next())
         return;
     m_customer.known = true;
@@ -204,12 +206,14 @@ void DocumentSession::loadCustomer()
     run = {};
     if (memberType.isEmpty())
         return;
-    db::SqlRun factor = db::RunSql(m_session.connections.MainConnection(),
-                                   QStringLiteral("select 内容 from 常用对象 where 对象类型 = '会员类型' "
-                                                  "and 名称 = :n"),
-                                   {{"n", memberType}});
+    db::SqlRun factor =
+        db::RunSql(m_session.connections.MainConnection(),
+                   QStringLiteral("select 内容 from 常用对象 where 对象类型 = '会员类型' "
+                                  "and 名称 = :n"),
+                   {{"n", memberType}});
     if (factor.next())
-        m_customer.discountFactor = NumberFromText(factor.value(QStringLiteral("内容")).toString()).value_or(1);
+        m_customer.discountFactor =
+            NumberFromText(factor.value(QStringLiteral("内容")).toString()).value_or(1);
 }
 
 QString DocumentSession::counterpartChooserCaption() const
@@ -221,7 +225,7 @@ QString DocumentSession::handlerChooserCaption() const
 {
     return QStringLiteral("请选择")
            + (m_type.counterpartKind == QStringLiteral("部门") ? QStringLiteral("经手人")
-                                                             : QStringLiteral("业务员"));
+                                                               : QStringLiteral("业务员"));
 }
 
 db::RowSet DocumentSession::counterpartChoices() const
@@ -243,8 +247,9 @@ db::RowSet DocumentSession::counterpartChoices() const
 
 db::RowSet DocumentSession::handlerChoices() const
 {
-    const QString role = m_type.counterpartKind == QStringLiteral("部门") ? QStringLiteral("经手人")
-                                                                        : QStringLiteral("业务员");
+    const QString role = m_type.counterpartKind == QStringLiteral("部门")
+                             ? QStringLiteral("经手人")
+                             : QStringLiteral("业务员");
     return db::QueryRows(m_session.connections.MainConnection(),
                          QStringLiteral("select * from 对象管理 where 对象类型 = :k order by 名称"),
                          {{"k", m_type.counterpartKind + role}})
@@ -275,29 +280,35 @@ QString GoodsSearchStatement(bool network, bool ownWarehouseOnly)
     // join" makes SQLite drive from the stock rows (PostgreSQL plans it as any inner join).
     QString columns = QStringLiteral("select 商品基本信息.*");
     if (network)
-        columns += QStringLiteral(", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as "
-                                  "小特价, 商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价");
-    columns += QStringLiteral(
-        ", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as 批号, 商品库.有效日期 as 有效日期, "
-        "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as 库存日期, 商品库.库存数量 as 库存 ");
+        columns += QStringLiteral(
+            ", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as "
+            "小特价, 商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价");
+    columns += QStringLiteral(", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as "
+                              "批号, 商品库.有效日期 as 有效日期, "
+                              "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as "
+                              "库存日期, 商品库.库存数量 as 库存 ");
     const QString otherUnits =
         network ? QStringLiteral(" left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and "
                                  "商品基本信息.单位 <> 商品单位.单位名称")
                 : QString();
-    const QString ownFieldsMatch = QStringLiteral(
-        "(商品基本信息.名称 like :like or 商品基本信息.简码 like :like or 商品基本信息.编码 like :like or "
-        "商品基本信息.条形码 = :text)");
+    const QString ownFieldsMatch =
+        QStringLiteral("(商品基本信息.名称 like :like or 商品基本信息.简码 like :like or "
+                       "商品基本信息.编码 like :like or "
+                       "商品基本信息.条形码 = :text)");
     // Absent codes count as empty texts, so that "not" keeps rows whose goods lack one.
     const QString ownFieldsMiss = QStringLiteral(
-        "not (coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') like :like or "
+        "not (coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') like "
+        ":like or "
         "coalesce(商品基本信息.编码, '') like :like or coalesce(商品基本信息.条形码, '') = :text)");
     const QString warehouseFilter =
         ownWarehouseOnly ? QStringLiteral(" and 商品库.仓库 = :w") : QString();
-    return columns + QStringLiteral("from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称")
+    return columns
+           + QStringLiteral("from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称")
            + otherUnits + QStringLiteral(" where ") + ownFieldsMatch + warehouseFilter
            + QStringLiteral(" union all ") + columns
            + QStringLiteral("from 商品库 cross join 商品基本信息") + otherUnits
-           + QStringLiteral(" where 商品基本信息.名称 = 商品库.名称 and 商品库.批号 like :like and ")
+           + QStringLiteral(
+               " where 商品基本信息.名称 = 商品库.名称 and 商品库.批号 like :like and ")
            + ownFieldsMiss + warehouseFilter + QStringLiteral(" order by 名称");
 }
 
@@ -321,10 +332,11 @@ db::RowSet DocumentSession::searchGoods(const QString &rawText) const
     const QString second = text.right(2);
     const bool sizeFirst = ReadBarcodeRule(main) == 1;
     const auto codeName = [&](const QString &kind, const QString &code) {
-        db::SqlRun run = db::RunSql(main,
-                                    QStringLiteral("select 名称 from 常用对象 where 对象类型 = :k and 内容 = :c "
-                                                   "order by ID"),
-                                    {{"k", kind}, {"c", code}});
+        db::SqlRun run =
+            db::RunSql(main,
+                       QStringLiteral("select 名称 from 常用对象 where 对象类型 = :k and 内容 = :c "
+                                      "order by ID"),
+                       {{"k", kind}, {"c", code}});
         return run.next() ? run.value(QStringLiteral("名称")).toString() : QString();
     };
     const QString colour = codeName(QStringLiteral("颜色编码"), sizeFirst ? second : first);
@@ -353,11 +365,12 @@ bool DocumentSession::requireCounterpart()
 
 std::optional<double> DocumentSession::lastPriceTo(const QString &goods, const QString &unit) const
 {
-    db::SqlRun run = db::RunSql(m_session.connections.MainConnection(),
-                                QStringLiteral("select 销售价 from 出入库表 where 对象 = :c and 单据类型 = "
-                                               "'销售单' and 名称 = :g and 单位 = :u order by 单据日期 "
-                                               "desc, ID desc limit 1"),
-                                {{"c", m_header.counterpart}, {"g", goods}, {"u", unit}});
+    db::SqlRun run =
+        db::RunSql(m_session.connections.MainConnection(),
+                   QStringLiteral("select 销售价 from 出入库表 where 对象 = :c and 单据类型 = "
+                                  "'销售单' and 名称 = :g and 单位 = :u order by 单据日期 "
+                                  "desc, ID desc limit 1"),
+                   {{"c", m_header.counterpart}, {"g", goods}, {"u", unit}});
     if (!run.next())
         return std::nullopt;
     return run.value(QStringLiteral("销售价")).toDouble();
@@ -380,15 +393,19 @@ bool DocumentSession::takeGoods(const db::RowSet &rows, int row)
     line.name = value(QStringLiteral("名称")).toString();
     line.category = value(QStringLiteral("类型")).toString();
     // The small-unit columns carry the unit itself as 小单位.
-    line.unit = value(prefix.isEmpty() ? QStringLiteral("单位") : QStringLiteral("小单位")).toString();
+    line.unit =
+        value(prefix.isEmpty() ? QStringLiteral("单位") : QStringLiteral("小单位")).toString();
     const QString rowWarehouse = value(QStringLiteral("仓库")).toString();
-    line.warehouse = settings.searchSelectsWarehouse && !rowWarehouse.isEmpty() ? rowWarehouse
-                                                                                : m_header.warehouse;
-    line.takesDiscount = value(QStringLiteral("参与折扣")).isNull() || value(QStringLiteral("参与折扣")).toBool();
-    line.earnsPoints = value(QStringLiteral("参与积分")).isNull() || value(QStringLiteral("参与积分")).toBool();
-    line.specification = value(settings.presetSpecification ? QStringLiteral("规格")
-                                                            : QStringLiteral("库存规格"))
-                             .toString();
+    line.warehouse = settings.searchSelectsWarehouse && !rowWarehouse.isEmpty()
+                         ? rowWarehouse
+                         : m_header.warehouse;
+    line.takesDiscount =
+        value(QStringLiteral("参与折扣")).isNull() || value(QStringLiteral("参与折扣")).toBool();
+    line.earnsPoints =
+        value(QStringLiteral("参与积分")).isNull() || value(QStringLiteral("参与积分")).toBool();
+    line.specification =
+        value(settings.presetSpecification ? QStringLiteral("规格") : QStringLiteral("库存规格"))
+            .toString();
     line.size = value(QStringLiteral("尺码")).toString();
     line.colour = value(QStringLiteral("颜色")).toString();
     line.batch = value(QStringLiteral("批号")).toString();
@@ -414,12 +431,14 @@ bool DocumentSession::takeGoods(const db::RowSet &rows, int row)
                 last && *last != 0 && *last != line.price)
                 line.price = *last;
         for (const char *column : {"销售价", "批发价", "特价"})
-            goods.priceChoices.append(Number(m_session, value(QString::fromUtf8(column)).toDouble()));
+            goods.priceChoices.append(
+                Number(m_session, value(QString::fromUtf8(column)).toDouble()));
     }
-    goods.units = Column(m_session.connections.MainConnection(),
-                         QStringLiteral("select 单位名称 from 商品单位 where 商品名称 = :g order by 比率 "
-                                        "desc, 单位名称"),
-                         {{"g", line.name}});
+    goods.units =
+        Column(m_session.connections.MainConnection(),
+               QStringLiteral("select 单位名称 from 商品单位 where 商品名称 = :g order by 比率 "
+                              "desc, 单位名称"),
+               {{"g", line.name}});
     goods.units.removeAll(line.unit);
     goods.units.prepend(line.unit);
 
@@ -452,9 +471,10 @@ bool DocumentSession::needsColourSizeEntry() const
 {
     if (!m_current || m_quickEntry || !m_session.settings.quickColourSize)
         return false;
-    db::SqlRun run = db::RunSql(m_session.connections.MainConnection(),
-                                QStringLiteral("select 批量颜色尺码 from 商品基本信息 where 名称 = :g"),
-                                {{"g", m_current->line.name}});
+    db::SqlRun run =
+        db::RunSql(m_session.connections.MainConnection(),
+                   QStringLiteral("select 批量颜色尺码 from 商品基本信息 where 名称 = :g"),
+                   {{"g", m_current->line.name}});
     return run.next() && run.value(QStringLiteral("批量颜色尺码")).toBool();
 }
 
@@ -463,9 +483,11 @@ QStringList DocumentSession::colourChoices() const
     if (!m_current)
         return {};
     db::Connection &main = m_session.connections.MainConnection();
-    const QStringList group = Column(main, QStringLiteral("select 颜色组 from 商品基本信息 where 名称 = :g"),
-                                     {{"g", m_current->line.name}});
-    return group.isEmpty() ? QStringList{} : GroupMembers(main, QStringLiteral("颜色"), group.first());
+    const QStringList group =
+        Column(main, QStringLiteral("select 颜色组 from 商品基本信息 where 名称 = :g"),
+               {{"g", m_current->line.name}});
+    return group.isEmpty() ? QStringList{}
+                           : GroupMembers(main, QStringLiteral("颜色"), group.first());
 }
 
 QStringList DocumentSession::sizeChoices() const
@@ -473,12 +495,15 @@ QStringList DocumentSession::sizeChoices() const
     if (!m_current)
         return {};
     db::Connection &main = m_session.connections.MainConnection();
-    const QStringList group = Column(main, QStringLiteral("select 尺码组 from 商品基本信息 where 名称 = :g"),
-                                     {{"g", m_current->line.name}});
-    return group.isEmpty() ? QStringList{} : GroupMembers(main, QStringLiteral("尺码"), group.first());
+    const QStringList group =
+        Column(main, QStringLiteral("select 尺码组 from 商品基本信息 where 名称 = :g"),
+               {{"g", m_current->line.name}});
+    return group.isEmpty() ? QStringList{}
+                           : GroupMembers(main, QStringLiteral("尺码"), group.first());
 }
 
-void DocumentSession::addColourSizeLines(const QList<std::tuple<QString, QString, double>> &quantities)
+void DocumentSession::addColourSizeLines(
+    const QList<std::tuple<QString, QString, double>> &quantities)
 {
     if (!m_current)
         return;
@@ -497,9 +522,10 @@ void DocumentSession::addColourSizeLines(const QList<std::tuple<QString, QString
 
 QStringList DocumentSession::unitPrices(const QString &goods, const QString &unit) const
 {
-    db::SqlRun run = db::RunSql(m_session.connections.MainConnection(),
-                                QStringLiteral("select * from 商品单位 where 商品名称 = :g and 单位名称 = :u"),
-                                {{"g", goods}, {"u", unit}});
+    db::SqlRun run =
+        db::RunSql(m_session.connections.MainConnection(),
+                   QStringLiteral("select * from 商品单位 where 商品名称 = :g and 单位名称 = :u"),
+                   {{"g", goods}, {"u", unit}});
     if (!run.next())
         return {};
     QStringList columns;
@@ -580,8 +606,8 @@ const QStringList &DocumentSession::LineColumns()
 
 bool DocumentSession::isReadOnlyColumn(const QString &column) const
 {
-    static const QStringList readOnly{QStringLiteral("序号"), QStringLiteral("金额"),
-                                      QStringLiteral("类型"), QStringLiteral("参与折扣"),
+    static const QStringList readOnly{QStringLiteral("序号"),     QStringLiteral("金额"),
+                                      QStringLiteral("类型"),     QStringLiteral("参与折扣"),
                                       QStringLiteral("参与积分"), QStringLiteral("折扣率")};
     if (readOnly.contains(column))
         return true;
@@ -594,7 +620,8 @@ QString DocumentSession::lineText(int row, const QString &column) const
         return {};
     const DocumentLine &line = m_lines[row];
     const auto flag = [](bool on) { return on ? QStringLiteral("是") : QStringLiteral("否"); };
-    static const QHash<QString, std::function<QString(const DocumentSession &, const DocumentLine &)>>
+    static const QHash<QString,
+                       std::function<QString(const DocumentSession &, const DocumentLine &)>>
         readers{
             {QStringLiteral("编码"), [](auto &, auto &l) { return l.code; }},
             {QStringLiteral("编码2"), [](auto &, auto &l) { return l.code2; }},
@@ -602,26 +629,31 @@ QString DocumentSession::lineText(int row, const QString &column) const
             {QStringLiteral("类型"), [](auto &, auto &l) { return l.category; }},
             {QStringLiteral("规格"), [](auto &, auto &l) { return l.specification; }},
             {QStringLiteral("单价"), [](auto &s, auto &l) { return Number(s.m_session, l.price); }},
-            {QStringLiteral("数量"), [](auto &s, auto &l) { return Number(s.m_session, l.quantity); }},
+            {QStringLiteral("数量"),
+             [](auto &s, auto &l) { return Number(s.m_session, l.quantity); }},
             {QStringLiteral("单位"), [](auto &, auto &l) { return l.unit; }},
-            {QStringLiteral("金额"), [](auto &s, auto &l) { return Number(s.m_session, l.amount()); }},
+            {QStringLiteral("金额"),
+             [](auto &s, auto &l) { return Number(s.m_session, l.amount()); }},
             {QStringLiteral("件数"), [](auto &, auto &l) { return l.pieces; }},
             {QStringLiteral("批号"), [](auto &, auto &l) { return l.batch; }},
             {QStringLiteral("尺码"), [](auto &, auto &l) { return l.size; }},
             {QStringLiteral("颜色"), [](auto &, auto &l) { return l.colour; }},
-            {QStringLiteral("生产日期"), [](auto &, auto &l) { return DateText(l.productionDate); }},
+            {QStringLiteral("生产日期"),
+             [](auto &, auto &l) { return DateText(l.productionDate); }},
             {QStringLiteral("有效日期"), [](auto &, auto &l) { return DateText(l.expiryDate); }},
             {QStringLiteral("保质期"), [](auto &, auto &l) { return l.shelfLife; }},
             {QStringLiteral("生产单位"), [](auto &, auto &l) { return l.producer; }},
             {QStringLiteral("仓库"), [](auto &, auto &l) { return l.warehouse; }},
-            {QStringLiteral("原价"), [](auto &s, auto &l) { return Number(s.m_session, l.listPrice); }},
+            {QStringLiteral("原价"),
+             [](auto &s, auto &l) { return Number(s.m_session, l.listPrice); }},
             {QStringLiteral("备注"), [](auto &, auto &l) { return l.remark; }},
         };
     if (column == QStringLiteral("序号"))
         return QString::number(row + 1);
     if (column == QStringLiteral("折扣率"))
-        return line.price != 0 && line.listPrice != 0 ? FormatNumber(line.price / line.listPrice, u"0.00")
-                                                      : QStringLiteral("0");
+        return line.price != 0 && line.listPrice != 0
+                   ? FormatNumber(line.price / line.listPrice, u"0.00")
+                   : QStringLiteral("0");
     if (column == QStringLiteral("参与折扣"))
         return flag(line.takesDiscount);
     if (column == QStringLiteral("参与积分"))
@@ -668,10 +700,11 @@ bool DocumentSession::setLineText(int row, const QString &column, const QString 
         if (m_flavor == Flavor::SalesEntry && unit != line.unit) {
             // The price follows the unit: purchase price from suppliers, else the sale price
             // with the member discount.
-            db::SqlRun run = db::RunSql(m_session.connections.MainConnection(),
-                                        QStringLiteral("select 采购价, 销售价 from 商品单位 where 商品名称 "
-                                                       "= :g and 单位名称 = :u"),
-                                        {{"g", line.name}, {"u", unit}});
+            db::SqlRun run =
+                db::RunSql(m_session.connections.MainConnection(),
+                           QStringLiteral("select 采购价, 销售价 from 商品单位 where 商品名称 "
+                                          "= :g and 单位名称 = :u"),
+                           {{"g", line.name}, {"u", unit}});
             if (run.next()) {
                 line.price = m_type.counterpartKind == QStringLiteral("供应商")
                                  ? run.value(QStringLiteral("采购价")).toDouble()
@@ -714,18 +747,21 @@ QStringList DocumentSession::cellChoices(int row, const QString &column) const
     const QString &goods = m_lines[row].name;
     db::Connection &main = m_session.connections.MainConnection();
     if (column == QStringLiteral("单位"))
-        return Column(main, QStringLiteral("select 单位名称 from 商品单位 where 商品名称 = :g order by 单位名称"),
-                      {{"g", goods}});
+        return Column(
+            main,
+            QStringLiteral("select 单位名称 from 商品单位 where 商品名称 = :g order by 单位名称"),
+            {{"g", goods}});
     if (column == QStringLiteral("仓库"))
         return warehouses();
-    static const QStringList attributes{QStringLiteral("规格"), QStringLiteral("批号"),
-                                        QStringLiteral("尺码"), QStringLiteral("颜色"),
+    static const QStringList attributes{QStringLiteral("规格"),     QStringLiteral("批号"),
+                                        QStringLiteral("尺码"),     QStringLiteral("颜色"),
                                         QStringLiteral("生产日期"), QStringLiteral("有效日期")};
     if (!attributes.contains(column))
         return {};
     const bool date = column.endsWith(QStringLiteral("日期"));
     // The column name comes from the fixed list above, never from input.
-    QString sql = QStringLiteral("select distinct ") + column + QStringLiteral(" from 商品库 where 名称 = :g");
+    QString sql = QStringLiteral("select distinct ") + column
+                  + QStringLiteral(" from 商品库 where 名称 = :g");
     if (isSale())
         sql += QStringLiteral(" and 库存数量 > 0");
     if (date)
@@ -738,7 +774,9 @@ void DocumentSession::fillLineFromGoods(int row, const db::RowSet &rows, int ind
 {
     if (row < 0 || row >= m_lines.size() || index < 0 || index >= rows.rows.size())
         return;
-    const auto value = [&](const char *column) { return rows.value(index, QString::fromUtf8(column)); };
+    const auto value = [&](const char *column) {
+        return rows.value(index, QString::fromUtf8(column));
+    };
     DocumentLine &line = m_lines[row];
     line.name = value("名称").toString();
     line.code = value("编码").toString();
@@ -790,10 +828,12 @@ double DocumentSession::totalAmount() const
 QString DocumentSession::footerText() const
 {
     if (m_flavor == Flavor::SalesEntry)
-        return QStringLiteral(" 数量：") + Number(m_session, totalQuantity()) + QStringLiteral("    金额：")
-               + Number(m_session, totalAmount()) + QStringLiteral(" 元");
-    return QStringLiteral("总数量:") + Number(m_session, totalQuantity()) + QStringLiteral("      总金额:")
-           + Number(m_session, totalAmount()) + QStringLiteral("元");
+        return QStringLiteral(" 数量：") + Number(m_session, totalQuantity())
+               + QStringLiteral("    金额：") + Number(m_session, totalAmount())
+               + QStringLiteral(" 元");
+    return QStringLiteral("总数量:") + Number(m_session, totalQuantity())
+           + QStringLiteral("      总金额:") + Number(m_session, totalAmount())
+           + QStringLiteral("元");
 }
 
 void DocumentSession::newDocument()
@@ -817,7 +857,8 @@ void DocumentSession::newDocument()
     if (m_session.user.warehouse != kAllWarehouses && !m_session.user.warehouse.isEmpty())
         m_header.warehouse = m_session.user.warehouse;
     else
-        m_header.warehouse = known.contains(warehouse) || known.isEmpty() ? warehouse : known.first();
+        m_header.warehouse =
+            known.contains(warehouse) || known.isEmpty() ? warehouse : known.first();
     if (m_header.warehouse.isEmpty())
         m_header.warehouse = msg::kMainWarehouse;
     m_customer = {};
@@ -900,9 +941,9 @@ bool DocumentSession::settleAndPost(const SettlementDialog &showDialog)
     // Kept on the workstation while the dialog is open, so a crash loses nothing. A failure
     // to keep it does not stop the posting, which writes the document from memory.
     saveWorkingCopy();
-    const QStringList methods =
-        Column(m_session.connections.MainConnection(),
-               QStringLiteral("select 名称 from 常用对象 where 对象类型 = '付款方式' order by 名称"));
+    const QStringList methods = Column(
+        m_session.connections.MainConnection(),
+        QStringLiteral("select 名称 from 常用对象 where 对象类型 = '付款方式' order by 名称"));
     SettlementForm form(m_session, SettlementForm::Mode::Document, totalAmount(), methods);
     switch (showDialog(form)) {
     case SettlementForm::Outcome::Open:
@@ -934,9 +975,9 @@ bool DocumentSession::mayClose()
     if (saveWorkingCopy() != WorkingCopySave::Failed)
         return true;
     db::Connection &print = m_session.connections.PrintConnection();
-    return m_session.prompter->ask(
-        msg::CloseLosesDocument(db::messages::FailureMessage(print.lastFailure(), print.location())),
-        fm::messages::kChooseCaption);
+    return m_session.prompter->ask(msg::CloseLosesDocument(db::messages::FailureMessage(
+                                       print.lastFailure(), print.location())),
+                                   fm::messages::kChooseCaption);
 }
 
 } // namespace fm

@@ -31,8 +31,8 @@ EntryCaptions CaptionsFor(const QString &type);
 // The goods being entered: taken from the search, waiting for quantity and price.
 struct CurrentGoods
 {
-    DocumentLine line;       // everything but quantity; price and list price preset
-    QStringList units;       // the goods' units, its main unit first
+    DocumentLine line;        // everything but quantity; price and list price preset
+    QStringList units;        // the goods' units, its main unit first
     QStringList priceChoices; // the price box's list
 };
 

@@ -76,15 +76,17 @@ std::optional<QList<DocumentLine>> ImportLinesFromSheet(Session &session, const 
         line.batch = sheet.cell(row, batch).trimmed();
         line.colour = sheet.cell(row, colour).trimmed();
         line.size = sheet.cell(row, size).trimmed();
-        const QDate day = QDate::fromString(sheet.cell(row, produced).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        const QDate day =
+            QDate::fromString(sheet.cell(row, produced).trimmed(), QStringLiteral("yyyy-MM-dd"));
         if (day.isValid())
             line.productionDate = QDateTime(day, QTime());
         line.shelfLife = sheet.cell(row, shelfLife).trimmed();
         line.producer = sheet.cell(row, producer).trimmed();
         line.warehouse = warehouse;
 
-        db::SqlRun found = db::RunSql(main, QStringLiteral("select ID from 商品基本信息 where 名称 = :n"),
-                                      {{"n", line.name}});
+        db::SqlRun found =
+            db::RunSql(main, QStringLiteral("select ID from 商品基本信息 where 名称 = :n"),
+                       {{"n", line.name}});
         if (!found.ok())
             return std::nullopt;
         if (!found.next()) {
@@ -92,10 +94,11 @@ std::optional<QList<DocumentLine>> ImportLinesFromSheet(Session &session, const 
             const double buy = purchase ? line.price : 0;
             const double sell = sale ? line.price : 0;
             if (!db::RunSql(main,
-                            QStringLiteral("insert into 商品基本信息 (商品ID, 编码, 名称, 简码, 单位, 规格, "
-                                           "采购价, 成本, 销售价, 生产单位, 保质期, 创建时间) values (0, "
-                                           ":code, :name, :quick, :unit, :spec, :buy, :buy, :sell, "
-                                           ":producer, :shelf, :now)"),
+                            QStringLiteral(
+                                "insert into 商品基本信息 (商品ID, 编码, 名称, 简码, 单位, 规格, "
+                                "采购价, 成本, 销售价, 生产单位, 保质期, 创建时间) values (0, "
+                                ":code, :name, :quick, :unit, :spec, :buy, :buy, :sell, "
+                                ":producer, :shelf, :now)"),
                             {{"code", line.code},
                              {"name", line.name},
                              {"quick", PinyinInitials(line.name)},
@@ -106,10 +109,12 @@ std::optional<QList<DocumentLine>> ImportLinesFromSheet(Session &session, const 
                              {"producer", line.producer},
                              {"shelf", line.shelfLife},
                              {"now", session.ServerNow()}})
-                || !db::RunSql(main,
-                               QStringLiteral("insert into 商品单位 (商品名称, 单位名称, 比率, 采购价, 销售价) "
-                                              "values (:name, :unit, 1, :buy, :sell)"),
-                               {{"name", line.name}, {"unit", line.unit}, {"buy", buy}, {"sell", sell}}))
+                || !db::RunSql(
+                    main,
+                    QStringLiteral(
+                        "insert into 商品单位 (商品名称, 单位名称, 比率, 采购价, 销售价) "
+                        "values (:name, :unit, 1, :buy, :sell)"),
+                    {{"name", line.name}, {"unit", line.unit}, {"buy", buy}, {"sell", sell}}))
                 return std::nullopt;
         }
         lines.append(line);

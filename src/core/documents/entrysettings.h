@@ -22,8 +22,8 @@ bool SaveDefaultPriceSetting(Session &session, const QString &priceColumn, const
 // 原价). A goods that does not exist yet is created with its unit (the purchase price and
 // cost from a 采购单, the sale price from a 销售单). Rows without a name are skipped; an
 // empty unit is "件". `progress` is told each row. Nullopt when the file cannot be read.
-std::optional<QList<DocumentLine>> ImportLinesFromSheet(
-    Session &session, const QString &type, const QString &path, const QString &warehouse,
-    const std::function<void(int row)> &progress = {});
+std::optional<QList<DocumentLine>>
+ImportLinesFromSheet(Session &session, const QString &type, const QString &path,
+                     const QString &warehouse, const std::function<void(int row)> &progress = {});
 
 } // namespace fm

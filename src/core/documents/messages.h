@@ -54,7 +54,6 @@ inline QString ListManagement(const QString &type)
     return type + QStringLiteral("管理");
 }
 
-
 // Stock and document numbers.
 inline const QString kMainWarehouse = QStringLiteral("主仓库");
 inline const QString kAllowZeroStockSale = QStringLiteral("允许零库存销售");
@@ -62,7 +61,8 @@ inline const QString kAllowZeroStockIssue = QStringLiteral("允许零库存出�
 inline QString StockShortQuestion(const QString &goods, const QString &stockWithUnit)
 {
     if (stockWithUnit.isEmpty())
-        return QStringLiteral("当前商品\" ") + goods + QStringLiteral(" \" 库存不足，您是否继续出库？");
+        return QStringLiteral("当前商品\" ") + goods
+               + QStringLiteral(" \" 库存不足，您是否继续出库？");
     return QStringLiteral("当前商品\" ") + goods + QStringLiteral(" \" 库存数量为 ") + stockWithUnit
            + QStringLiteral(",库存不足，您是否仍然出库？");
 }
@@ -102,9 +102,9 @@ inline QString StockUpdateFailed(int goodsId, const QString &name)
 }
 inline const QString kDatabaseUpdateFailed = QStringLiteral("数据库更新失败，请稍后再试！");
 inline const QString kArchived = QStringLiteral("存档成功！          ");
-inline const QString kMemberChangesPending = QStringLiteral(
-    "操作已完成，但会员数据库暂时无法写入。\r\n会员的结余、积分和往来记录已记下，"
-    "将在连接恢复后（最迟在下次启动时）自动补记。");
+inline const QString kMemberChangesPending =
+    QStringLiteral("操作已完成，但会员数据库暂时无法写入。\r\n会员的结余、积分和往来记录已记下，"
+                   "将在连接恢复后（最迟在下次启动时）自动补记。");
 
 // Values no entry window would let through, from whatever source.
 inline QString LineFault(int line, const QString &goods, const QString &text)
@@ -136,7 +136,8 @@ inline const QString kEnterValidGoods = QStringLiteral("请输入一个正确的
 inline const QString kInvalidGoodsCaption = QStringLiteral("无效商品");
 inline const QString kEnterValidQuantity = QStringLiteral("请输入正确的数量！       ");
 inline const QString kStockShortCaption = QStringLiteral("库存不足");
-inline const QString kCloseWithOpenDocument = QStringLiteral("你有单据未处理，确定要关闭本单据吗？");
+inline const QString kCloseWithOpenDocument =
+    QStringLiteral("你有单据未处理，确定要关闭本单据吗？");
 inline QString CloseLosesDocument(const QString &cause)
 {
     return QStringLiteral("本单据没能暂存在本机，关闭后单据内容将丢失！\r\n\r\n") + cause
@@ -193,12 +194,14 @@ inline const QString kChooseDocumentToReopen = QStringLiteral("请选择要修�
 inline QString ConfirmVoid(const QString &number)
 {
     return QStringLiteral("    确定要把当前选中的单号为“") + number
-           + QStringLiteral("”的单据作废吗？\r\n\r\n如果您确定作废，单据对应的“物品库存”与“财务记录”将被还原！");
+           + QStringLiteral(
+               "”的单据作废吗？\r\n\r\n如果您确定作废，单据对应的“物品库存”与“财务记录”将被还原！");
 }
 inline QString ConfirmReopen(const QString &number)
 {
     return QStringLiteral("    确定要修改当前选中的单号为“") + number
-           + QStringLiteral("”的单据吗？\r\n\r\n如果您确定修改，单据对应的“物品库存”与“财务记录”将被还原为初始状态！");
+           + QStringLiteral("”的单据吗？\r\n\r\n如果您确定修改，单据对应的“物品库存”与“财务记录”将"
+                            "被还原为初始状态！");
 }
 inline QString Reopened(const QString &type)
 {

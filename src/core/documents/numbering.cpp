@@ -70,16 +70,17 @@ bool SaveDocumentCounter(Session &session, const QString &type, int sequence)
         return true;
     db::Connection &main = session.connections.MainConnection();
     const db::Params params{{"t", CounterKey(type)}, {"n", sequence}};
-    db::SqlRun update = db::RunSql(main,
-                                   QStringLiteral("update 常用对象 set 值 = case when 值 is null or "
-                                                  "值 < :n then :n else 值 end where 对象类型 = :t"),
-                                   params);
+    db::SqlRun update =
+        db::RunSql(main,
+                   QStringLiteral("update 常用对象 set 值 = case when 值 is null or "
+                                  "值 < :n then :n else 值 end where 对象类型 = :t"),
+                   params);
     if (!update.ok())
         return false;
     if (update.rowsAffected() > 0)
         return true;
-    return db::RunSql(main,
-                      QStringLiteral("insert into 常用对象 (对象类型, 值) values (:t, :n)"), params)
+    return db::RunSql(main, QStringLiteral("insert into 常用对象 (对象类型, 值) values (:t, :n)"),
+                      params)
         .ok();
 }
 

@@ -117,7 +117,8 @@ QString Label(Session &session, const QString &column)
 QString ShortageText(Session &session, const DocumentLine &line, double stock)
 {
     const QString breakPair = QStringLiteral("\r\n\r\n");
-    QString text = QStringLiteral("                库存不足!              \r\n\r\n商品名称：") + line.name;
+    QString text =
+        QStringLiteral("                库存不足!              \r\n\r\n商品名称：") + line.name;
     const QList<std::pair<QString, QString>> attributes{
         {QStringLiteral("规格"), line.specification},
         {QStringLiteral("尺码"), line.size},
@@ -128,11 +129,11 @@ QString ShortageText(Session &session, const DocumentLine &line, double stock)
         text += breakPair + Label(session, column) + u':' + value;
     text += breakPair + breakPair + Label(session, QStringLiteral("有效日期")) + u':'
             + DateText(line.expiryDate);
-    text += breakPair + breakPair + QStringLiteral("出货仓库：") + line.warehouse + QStringLiteral("   ")
-            + QStringLiteral("当前库存：") + Quantity(session, stock) + line.unit
-            + QStringLiteral("    出货数量：") + Quantity(session, line.quantity) + line.unit
-            + QStringLiteral("    缺少数量：") + Quantity(session, line.quantity - stock) + line.unit
-            + QStringLiteral("           ");
+    text += breakPair + breakPair + QStringLiteral("出货仓库：") + line.warehouse
+            + QStringLiteral("   ") + QStringLiteral("当前库存：") + Quantity(session, stock)
+            + line.unit + QStringLiteral("    出货数量：") + Quantity(session, line.quantity)
+            + line.unit + QStringLiteral("    缺少数量：")
+            + Quantity(session, line.quantity - stock) + line.unit + QStringLiteral("           ");
     return text;
 }
 
@@ -222,9 +223,10 @@ std::optional<GoodsStates> ReadGoods(db::Connection &main, QStringList names)
     const QString in = InList(names, QStringLiteral("g"), &params);
     db::SqlRun units = db::RunSql(
         main,
-        QStringLiteral("select g.名称 as 名称, g.成本 as 成本, g.单位 as 单位, u.单位名称 as 单位名称, "
-                       "u.比率 as 比率, u.采购价 as 采购价 from 商品基本信息 g left join 商品单位 u on "
-                       "u.商品名称 = g.名称 where g.名称 in %1 order by g.名称 for update of g")
+        QStringLiteral(
+            "select g.名称 as 名称, g.成本 as 成本, g.单位 as 单位, u.单位名称 as 单位名称, "
+            "u.比率 as 比率, u.采购价 as 采购价 from 商品基本信息 g left join 商品单位 u on "
+            "u.商品名称 = g.名称 where g.名称 in %1 order by g.名称 for update of g")
             .arg(in),
         params);
     if (!units.ok())
@@ -244,8 +246,9 @@ std::optional<GoodsStates> ReadGoods(db::Connection &main, QStringList names)
     units = {};
     db::SqlRun rows = db::RunSql(
         main,
-        QStringLiteral("select 名称, 仓库, 单位, 批号, 规格, 尺码, 颜色, 生产日期, 有效日期, 比率, 库存数量 "
-                       "from 商品库 where 名称 in %1")
+        QStringLiteral(
+            "select 名称, 仓库, 单位, 批号, 规格, 尺码, 颜色, 生产日期, 有效日期, 比率, 库存数量 "
+            "from 商品库 where 名称 in %1")
             .arg(in),
         params);
     if (!rows.ok())
@@ -291,8 +294,7 @@ QList<DocumentLine> NormalizedLines(const WorkingDocument &document, const Goods
 class DocumentPoster
 {
 public:
-    DocumentPoster(Session &session, const PostingRequest &request,
-                   const WorkingDocument &document)
+    DocumentPoster(Session &session, const PostingRequest &request, const WorkingDocument &document)
         : m_session(session)
         , m_main(session.connections.MainConnection())
         , m_request(request)
@@ -352,11 +354,13 @@ bool DocumentPoster::insertLine(const DocumentLine &line, int sequence, double c
     return db::RunSql(
                m_main,
                QStringLiteral(
-                   "insert into 出入库表 (单据编号, 对象, 业务员, 操作员, 编码, 名称, 类型, 规格, 数量, "
+                   "insert into 出入库表 (单据编号, 对象, 业务员, 操作员, 编码, 名称, 类型, 规格, "
+                   "数量, "
                    "单位, 成本, 退货数, 比率, 已出数量, 采购价, 销售价, 单价, 生产单位, 生产日期, "
                    "有效日期, 保质期, 仓库, 操作时间, 单据日期, 单据类型, 备注, 序号, 批号, 出入, "
                    "商品ID, 尺码, 颜色, 件数, 原价, 编码2, 附加1, 附加2, 附加3, 附加4, 折扣率, "
-                   "参与积分, 参与折扣) values (:number, :counterpart, :salesman, :operator, :code, "
+                   "参与积分, 参与折扣) values (:number, :counterpart, :salesman, :operator, "
+                   ":code, "
                    ":name, :cat, :spec, :qty, :unit, :cost, -1, :ratio, 0, :price, :price, :price, "
                    ":producer, :pd, :ed, :shelf, :wh, :now, :date, :type, :remark, :seq, :batch, "
                    ":dir, 0, :size, :colour, :pieces, :list, :code2, :x1, :x2, :x3, :x4, :rate, "
@@ -546,11 +550,12 @@ bool DocumentPoster::insertLedgerRows(const QList<db::Params> &rows)
             params.insert(it.key() + n, it.value());
     }
     const QString object = rows.first().value(QStringLiteral("o")).toString();
-    return db::RunSql(LedgerConnection(m_session, object),
-                      QStringLiteral("insert into 财务记录 (对象, 摘要, 类型, 金额, 时间, 操作者, 备注, "
-                                     "结余) values ")
-                          + values.join(QStringLiteral(", ")),
-                      params)
+    return db::RunSql(
+               LedgerConnection(m_session, object),
+               QStringLiteral("insert into 财务记录 (对象, 摘要, 类型, 金额, 时间, 操作者, 备注, "
+                              "结余) values ")
+                   + values.join(QStringLiteral(", ")),
+               params)
         .ok();
 }
 
@@ -572,8 +577,9 @@ bool DocumentPoster::bookMoney(const MoneyRule *money, double due, double paid,
                                           "对象类型 = :k and 名称 = :n"),
                            {{"p", m_request.points}, {"k", kind}, {"n", counterpart}}))
             return false;
-        const std::optional<double> balance =
-            counterpart.isEmpty() ? std::optional<double>(0) : ReadBalance(m_session, counterpart, kind);
+        const std::optional<double> balance = counterpart.isEmpty()
+                                                  ? std::optional<double>(0)
+                                                  : ReadBalance(m_session, counterpart, kind);
         *balanceBefore = balance.value_or(0);
         return balance.has_value();
     }
@@ -680,9 +686,10 @@ bool RegisterCounterpart(Session &session, const QString &kind, const QString &n
     if (name.isEmpty())
         return true;
     return db::RunSql(CounterpartConnection(session, kind),
-                      QStringLiteral("insert into 对象管理 (对象类型, 名称, 地址, 电话, 结余, 积分) select "
-                                     ":k, :n, :a, :t, 0, 0 where not exists (select 1 from 对象管理 "
-                                     "where 对象类型 = :k and 名称 = :n)"),
+                      QStringLiteral(
+                          "insert into 对象管理 (对象类型, 名称, 地址, 电话, 结余, 积分) select "
+                          ":k, :n, :a, :t, 0, 0 where not exists (select 1 from 对象管理 "
+                          "where 对象类型 = :k and 名称 = :n)"),
                       {{"k", kind}, {"n", name}, {"a", Text(address)}, {"t", Text(telephone)}})
         .ok();
 }
@@ -691,11 +698,12 @@ bool RegisterVehicle(Session &session, const QString &vehicle)
 {
     if (vehicle.isEmpty())
         return true;
-    return db::RunSql(session.connections.MainConnection(),
-                      QStringLiteral("insert into 常用对象 (对象类型, 名称) select '车辆信息', :n where "
-                                     "not exists (select 1 from 常用对象 where 对象类型 = '车辆信息' "
-                                     "and 名称 = :n)"),
-                      {{"n", vehicle}})
+    return db::RunSql(
+               session.connections.MainConnection(),
+               QStringLiteral("insert into 常用对象 (对象类型, 名称) select '车辆信息', :n where "
+                              "not exists (select 1 from 常用对象 where 对象类型 = '车辆信息' "
+                              "and 名称 = :n)"),
+               {{"n", vehicle}})
         .ok();
 }
 
@@ -757,8 +765,10 @@ PostingRequest RequestFor(Session &session, const DocumentType &type,
 
 bool DeleteHeldCopies(db::Connection &main, const QString &number)
 {
-    return db::RunSql(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", number}})
-           && db::RunSql(main, QStringLiteral("delete from 临时数据表 where 单号 = :n"), {{"n", number}});
+    return db::RunSql(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"),
+                      {{"n", number}})
+           && db::RunSql(main, QStringLiteral("delete from 临时数据表 where 单号 = :n"),
+                         {{"n", number}});
 }
 
 } // namespace
@@ -803,20 +813,21 @@ std::optional<double> AdjustBalance(Session &session, const QString &name, const
 }
 
 bool AppendLedgerEntry(Session &session, const QString &object, const QString &type,
-                       const QString &summary, double balance, double amount,
-                       const QString &remark, const QString &operatorName)
+                       const QString &summary, double balance, double amount, const QString &remark,
+                       const QString &operatorName)
 {
-    return db::RunSql(LedgerConnection(session, object),
-                      QStringLiteral("insert into 财务记录 (对象, 摘要, 类型, 金额, 时间, 操作者, 备注, "
-                                     "结余) values (:o, :s, :t, :a, :now, :op, :r, :b)"),
-                      {{"o", object},
-                       {"s", summary},
-                       {"t", type},
-                       {"a", amount},
-                       {"now", session.ServerNow()},
-                       {"op", Text(operatorName)},
-                       {"r", Text(remark)},
-                       {"b", balance}})
+    return db::RunSql(
+               LedgerConnection(session, object),
+               QStringLiteral("insert into 财务记录 (对象, 摘要, 类型, 金额, 时间, 操作者, 备注, "
+                              "结余) values (:o, :s, :t, :a, :now, :op, :r, :b)"),
+               {{"o", object},
+                {"s", summary},
+                {"t", type},
+                {"a", amount},
+                {"now", session.ServerNow()},
+                {"op", Text(operatorName)},
+                {"r", Text(remark)},
+                {"b", balance}})
         .ok();
 }
 
@@ -825,8 +836,9 @@ bool AppendDailyEntry(Session &session, const QString &number, const QString &ty
                       const QString &remark, const QString &operatorName)
 {
     return db::RunSql(session.connections.MainConnection(),
-                      QStringLiteral("insert into 日常收支 (名称, 支付方式, 金额, 备注, 时间, 操作员, 类型, "
-                                     "单号, 终端号) values (:n, :m, :a, :r, :now, :op, :t, :no, :term)"),
+                      QStringLiteral(
+                          "insert into 日常收支 (名称, 支付方式, 金额, 备注, 时间, 操作员, 类型, "
+                          "单号, 终端号) values (:n, :m, :a, :r, :now, :op, :t, :no, :term)"),
                       {{"n", name},
                        {"m", Text(paymentMethod)},
                        {"a", amount},
@@ -874,7 +886,8 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
         db::Transaction transaction(main, session.connections.separateMember.get());
         PostingResult result{PostingStatus::Failed};
         if (transaction.isActive() && Register(session, type, document.header, settlement))
-            result = PostDocument(session, RequestFor(session, type, document, settlement), document);
+            result =
+                PostDocument(session, RequestFor(session, type, document, settlement), document);
         if (result.status == PostingStatus::Posted
             && (!SaveDocumentCounter(session, type.name, sequence)
                 || !DeleteHeldCopies(main, document.header.number) || !transaction.commit()))

@@ -65,8 +65,8 @@ std::optional<double> AdjustBalance(Session &session, const QString &name, const
 // One row of the account ledger 财务记录; on the member connection when `object` names a
 // customer ("[顾客:...]").
 bool AppendLedgerEntry(Session &session, const QString &object, const QString &type,
-                       const QString &summary, double balance, double amount,
-                       const QString &remark, const QString &operatorName);
+                       const QString &summary, double balance, double amount, const QString &remark,
+                       const QString &operatorName);
 
 // One row of the daily cash book 日常收支 (positive income, negative expense), stamped with
 // this workstation's terminal number.

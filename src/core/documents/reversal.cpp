@@ -26,9 +26,9 @@ bool Run(db::Connection &connection, const QString &sql, const db::Params &param
 // purchase price.
 bool UsesLineCost(const QString &type)
 {
-    static const QStringList types{
-        QStringLiteral("销售单"),     QStringLiteral("成品出库单"), QStringLiteral("半成品出库单"),
-        QStringLiteral("生产领料单"), QStringLiteral("前台销售单"), QStringLiteral("销售退货单")};
+    static const QStringList types{QStringLiteral("销售单"),       QStringLiteral("成品出库单"),
+                                   QStringLiteral("半成品出库单"), QStringLiteral("生产领料单"),
+                                   QStringLiteral("前台销售单"),   QStringLiteral("销售退货单")};
     return types.contains(type);
 }
 
@@ -36,9 +36,9 @@ bool UsesLineCost(const QString &type)
 // the cost stays.
 int ReversalCostSign(const QString &type)
 {
-    static const QStringList averagedIn{QStringLiteral("采购单"), QStringLiteral("成品入库单"),
-                                        QStringLiteral("生产退料单"), QStringLiteral("半成品入库单"),
-                                        QStringLiteral("销售退货单")};
+    static const QStringList averagedIn{
+        QStringLiteral("采购单"), QStringLiteral("成品入库单"), QStringLiteral("生产退料单"),
+        QStringLiteral("半成品入库单"), QStringLiteral("销售退货单")};
     static const QStringList takenOut{QStringLiteral("采购退货单"), QStringLiteral("销售单"),
                                       QStringLiteral("成品出库单"), QStringLiteral("半成品出库单"),
                                       QStringLiteral("生产领料单"), QStringLiteral("前台销售单")};
@@ -73,7 +73,8 @@ bool ReverseLines(Session &session, const QString &number)
                      {{"c", cost}, {"g", line.name}})
                  && ok;
         }
-        const bool inbound = rows->value(row, QStringLiteral("出入")).toString() == QStringLiteral("入");
+        const bool inbound =
+            rows->value(row, QStringLiteral("出入")).toString() == QStringLiteral("入");
         ok = AdjustStockRow(session, line.goodsId, line.warehouse, line.name,
                             inbound ? -line.quantity : line.quantity, line.unit,
                             {line.batch, line.specification, line.size, line.colour,
@@ -96,7 +97,9 @@ std::optional<PostedHeader> ReadPostedHeader(db::Connection &main, const QString
         main, QStringLiteral("select * from 出入库集 where 单据号 = :n"), {{"n", number}});
     if (!rows || rows->rows.isEmpty())
         return std::nullopt;
-    const auto value = [&](const char *column) { return rows->value(0, QString::fromUtf8(column)); };
+    const auto value = [&](const char *column) {
+        return rows->value(0, QString::fromUtf8(column));
+    };
     PostedHeader header{value("单据类型").toString(), value("出入").toString(),
                         value("对象").toString(),     value("结算方式").toString(),
                         value("应结金额").toDouble(), value("优惠金额").toDouble(),
@@ -144,7 +147,9 @@ bool DeletePosted(db::Connection &main, const QString &number, bool withAttribut
 bool CopyToHeld(Session &session, const QString &number, const db::RowSet &headerRow)
 {
     db::Connection &main = session.connections.MainConnection();
-    const auto value = [&](const char *column) { return headerRow.value(0, QString::fromUtf8(column)); };
+    const auto value = [&](const char *column) {
+        return headerRow.value(0, QString::fromUtf8(column));
+    };
     DocumentHeader header;
     header.number = number;
     header.salesman = value("业务员").toString();
@@ -161,7 +166,8 @@ bool CopyToHeld(Session &session, const QString &number, const db::RowSet &heade
     const std::optional<db::RowSet> lines = db::QueryRows(
         main, QStringLiteral("select * from 出入库表 where 单据编号 = :n order by ID"),
         {{"n", number}});
-    if (!lines || !Run(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", number}})
+    if (!lines
+        || !Run(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", number}})
         || !InsertHeldHeader(main, type, header)
         || !Run(main, QStringLiteral("delete from 临时数据表 where 单号 = :n"), {{"n", number}}))
         return false;
@@ -169,8 +175,8 @@ bool CopyToHeld(Session &session, const QString &number, const db::RowSet &heade
         DocumentLine line = LineFromRow(*lines, row);
         line.price = lines->value(row, QStringLiteral("销售价")).toDouble();
         const QString lineType = lines->value(row, QStringLiteral("单据类型")).toString();
-        if (!InsertHeldLine(main, lineType, number, lines->value(row, QStringLiteral("序号")).toInt(),
-                            line))
+        if (!InsertHeldLine(main, lineType, number,
+                            lines->value(row, QStringLiteral("序号")).toInt(), line))
             return false;
     }
     return true;
@@ -196,8 +202,7 @@ bool MayChange(Session &session, const QString &number, const QString &permissio
 
 // Runs `change` in one transaction on the main and a separate member database; a failure
 // rolls both back and is told.
-template<typename Change>
-bool RunChange(Session &session, Change change)
+template<typename Change> bool RunChange(Session &session, Change change)
 {
     ClearWriteFailures(session);
     db::Transaction transaction(session.connections.MainConnection(),

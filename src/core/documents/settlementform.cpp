@@ -73,14 +73,13 @@ bool SettlementForm::roundOff()
 {
     const QString permission = QStringLiteral("销售时允许修改售价");
     if (!HasPermission(m_session.user, permission)) {
-        m_session.prompter->info(
-            QStringLiteral("对不起，您的权限不够，使用本功能必须要有“") + permission
-                + QStringLiteral("”的权限！"),
-            msg::kNoPermission);
+        m_session.prompter->info(QStringLiteral("对不起，您的权限不够，使用本功能必须要有“")
+                                     + permission + QStringLiteral("”的权限！"),
+                                 msg::kNoPermission);
         return false;
     }
-    const std::optional<QString> answer = m_session.prompter->input(
-        msg::kRoundOffCaption, msg::kRoundOffPrompt, secondAmount);
+    const std::optional<QString> answer =
+        m_session.prompter->input(msg::kRoundOffCaption, msg::kRoundOffPrompt, secondAmount);
     const std::optional<double> value = answer ? NumberFromText(*answer) : std::nullopt;
     if (!value)
         return false;
@@ -160,7 +159,7 @@ SettlementForm::Outcome SettlementForm::confirm()
 SettlementForm::Outcome SettlementForm::voidDocument()
 {
     return m_session.prompter->ask(msg::kConfirmVoidInEntry, msg::kHint) ? Outcome::Voided
-                                                                          : Outcome::Open;
+                                                                         : Outcome::Open;
 }
 
 } // namespace fm

@@ -25,11 +25,11 @@ public:
     QString firstCaption() const;
     QString secondCaption() const;
 
-    QString firstAmount;          // Edit1, read-only
-    QString secondAmount;         // Edit3: the discount, or the amount due at the counter
-    QString paidAmount;           // Edit2
-    QString paymentMethod;        // one of methods()
-    QString invoiceKind;          // one of InvoiceKinds(), "不开票" at first
+    QString firstAmount;   // Edit1, read-only
+    QString secondAmount;  // Edit3: the discount, or the amount due at the counter
+    QString paidAmount;    // Edit2
+    QString paymentMethod; // one of methods()
+    QString invoiceKind;   // one of InvoiceKinds(), "不开票" at first
     QString remark;
 
     const QStringList &methods() const { return m_methods; }

@@ -26,8 +26,7 @@ constexpr double kZero = 1e-9;
 std::optional<double> ListedRatio(db::Connection &main, const QString &goods, const QString &unit)
 {
     db::SqlRun run = db::RunSql(
-        main,
-        QStringLiteral("select 比率 from 商品单位 where 单位名称 = :u and 商品名称 = :g"),
+        main, QStringLiteral("select 比率 from 商品单位 where 单位名称 = :u and 商品名称 = :g"),
         {{"u", unit.trimmed()}, {"g", goods.trimmed()}});
     if (!run.next())
         return std::nullopt;
@@ -63,8 +62,8 @@ QString AttributeCondition(const QString &warehouse, const StockAttributes &a, d
 
 QString BaseUnit(db::Connection &main, const QString &goods, bool *ok)
 {
-    db::SqlRun run = db::RunSql(main, QStringLiteral("select 单位 from 商品基本信息 where 名称 = :g"),
-                                {{"g", goods}});
+    db::SqlRun run = db::RunSql(
+        main, QStringLiteral("select 单位 from 商品基本信息 where 名称 = :g"), {{"g", goods}});
     *ok = run.ok();
     return run.next() ? run.value(QStringLiteral("单位")).toString() : QStringLiteral("件");
 }
@@ -96,8 +95,7 @@ CostAndStock GoodsCostAndStock(db::Connection &main, const QString &goods)
             run.value(QStringLiteral("库存")).toDouble()};
 }
 
-bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &column,
-                   double value)
+bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &column, double value)
 {
     static const QStringList columns{QStringLiteral("成本"), QStringLiteral("采购价"),
                                      QStringLiteral("销售价"), QStringLiteral("批发价"),
@@ -118,10 +116,11 @@ bool EnsureGoods(Session &session, const GoodsSeed &goods)
     // nothing; only the one that created the goods adds its base unit.
     db::SqlRun created = db::RunSql(
         main,
-        QStringLiteral("insert into 商品基本信息 (商品ID, 编码, 名称, 简码, 类型, 规格, 采购价, 销售价, 单位, "
-                       "生产单位, 保质期, 创建时间) values (0, :code, :name, :quick, :cat, :spec, :buy, "
-                       ":sell, :unit, :producer, :shelf, :now) on conflict (名称) do nothing "
-                       "returning ID"),
+        QStringLiteral(
+            "insert into 商品基本信息 (商品ID, 编码, 名称, 简码, 类型, 规格, 采购价, 销售价, 单位, "
+            "生产单位, 保质期, 创建时间) values (0, :code, :name, :quick, :cat, :spec, :buy, "
+            ":sell, :unit, :producer, :shelf, :now) on conflict (名称) do nothing "
+            "returning ID"),
         {{"code", Text(goods.code)},
          {"name", goods.name},
          {"quick", PinyinInitials(goods.name)},
@@ -138,23 +137,25 @@ bool EnsureGoods(Session &session, const GoodsSeed &goods)
     if (!created.next())
         return true;
     created = {};
-    return db::RunSql(main,
-                      QStringLiteral("insert into 商品单位 (单位名称, 采购价, 销售价, 比率, 商品名称) "
-                                     "values (:unit, :buy, :sell, 1, :name)"),
-                      {{"unit", Text(goods.unit)},
-                       {"buy", goods.purchasePrice},
-                       {"sell", goods.salePrice},
-                       {"name", goods.name}})
+    return db::RunSql(
+               main,
+               QStringLiteral("insert into 商品单位 (单位名称, 采购价, 销售价, 比率, 商品名称) "
+                              "values (:unit, :buy, :sell, 1, :name)"),
+               {{"unit", Text(goods.unit)},
+                {"buy", goods.purchasePrice},
+                {"sell", goods.salePrice},
+                {"name", goods.name}})
         .ok();
 }
 
 bool EnsureWarehouse(db::Connection &main, const QString &warehouse)
 {
-    return db::RunSql(main,
-                      QStringLiteral("insert into 常用对象 (名称, 对象类型) select :n, '仓库' where not "
-                                     "exists (select 1 from 常用对象 where 名称 = :n and 对象类型 = "
-                                     "'仓库')"),
-                      {{"n", warehouse}})
+    return db::RunSql(
+               main,
+               QStringLiteral("insert into 常用对象 (名称, 对象类型) select :n, '仓库' where not "
+                              "exists (select 1 from 常用对象 where 名称 = :n and 对象类型 = "
+                              "'仓库')"),
+               {{"n", warehouse}})
         .ok();
 }
 
@@ -162,10 +163,11 @@ std::optional<double> AddToStockRow(db::Connection &main, const StockRowChange &
 {
     const StockAttributes &a = change.attributes;
     static const QString sql =
-        QStringLiteral("insert into 商品库 (商品ID, 名称, 仓库, 规格, 批号, 生产日期, 有效日期, 尺码, 颜色, "
-                       "单位, 比率, 库存数量) values (:id, :g, :w, :s, :b, :pd, :ed, :z, :c, :u, :r, "
-                       ":delta) on conflict (%1) do update set 库存数量 = coalesce(商品库.库存数量, 0) "
-                       "+ excluded.库存数量 returning 库存数量")
+        QStringLiteral(
+            "insert into 商品库 (商品ID, 名称, 仓库, 规格, 批号, 生产日期, 有效日期, 尺码, 颜色, "
+            "单位, 比率, 库存数量) values (:id, :g, :w, :s, :b, :pd, :ed, :z, :c, :u, :r, "
+            ":delta) on conflict (%1) do update set 库存数量 = coalesce(商品库.库存数量, 0) "
+            "+ excluded.库存数量 returning 库存数量")
             .arg(db::StockRowIdentity());
     db::SqlRun run = db::RunSql(main, sql,
                                 {{"id", change.goodsId},
@@ -188,11 +190,12 @@ std::optional<double> AddToStockRow(db::Connection &main, const StockRowChange &
 bool DeleteEmptyStockRow(db::Connection &main, const StockRowChange &change)
 {
     db::Params params{{"g", change.goods}, {"u", Text(change.unit)}};
-    return db::RunSql(main,
-                      QStringLiteral("delete from 商品库 where 名称 = :g and coalesce(单位, '') = :u")
-                          + AttributeCondition(change.warehouse, change.attributes, params)
-                          + QStringLiteral(" and 库存数量 > -0.0009 and 库存数量 < 0.0009"),
-                      params)
+    return db::RunSql(
+               main,
+               QStringLiteral("delete from 商品库 where 名称 = :g and coalesce(单位, '') = :u")
+                   + AttributeCondition(change.warehouse, change.attributes, params)
+                   + QStringLiteral(" and 库存数量 > -0.0009 and 库存数量 < 0.0009"),
+               params)
         .ok();
 }
 
@@ -210,12 +213,9 @@ bool AdjustStockRow(Session &session, int goodsId, const QString &warehouseName,
     if (!ok)
         return false;
     const std::optional<double> ratio = ListedRatio(main, goods, unit);
-    const StockRowChange change{goodsId,
-                                goods,
-                                warehouse,
-                                ratio ? baseUnit : unit,
-                                ratio ? 1.0 : 0.0,
-                                ratio ? quantity / *ratio : quantity,
+    const StockRowChange change{goodsId,           goods,
+                                warehouse,         ratio ? baseUnit : unit,
+                                ratio ? 1.0 : 0.0, ratio ? quantity / *ratio : quantity,
                                 attributes};
     const std::optional<double> now = AddToStockRow(main, change);
     if (!now)
@@ -265,8 +265,8 @@ StockCheck CheckTotalStock(Session &session, const QString &goods, const QString
 std::optional<BatchIssueResult> ConsumeBatchesFifo(Session &session, const BatchIssue &issue)
 {
     db::Connection &main = session.connections.MainConnection();
-    db::SqlRun goods = db::RunSql(main, QStringLiteral("select ID from 商品基本信息 where 名称 = :g"),
-                                  {{"g", issue.goods}});
+    db::SqlRun goods = db::RunSql(
+        main, QStringLiteral("select ID from 商品基本信息 where 名称 = :g"), {{"g", issue.goods}});
     if (!goods.ok())
         return std::nullopt;
     if (!goods.next()
@@ -314,13 +314,15 @@ std::optional<BatchIssueResult> ConsumeBatchesFifo(Session &session, const Batch
             const double left = (quantity - issuedBefore) / ratio;
             if (left <= 0)
                 break;
-            const double unitCost = batches->value(row, QStringLiteral("采购价")).toDouble() * ratio;
+            const double unitCost =
+                batches->value(row, QStringLiteral("采购价")).toDouble() * ratio;
             const double take = left + 0.0001 >= need ? need : left;
             const double issuedAfter = RoundedQuantity(session, issuedBefore + ratio * take);
-            db::SqlRun set = db::RunSql(main,
-                                        QStringLiteral("update 出入库表 set 已出数量 = :after "
-                                                       "where ID = :id and 已出数量 = :before"),
-                                        {{"after", issuedAfter}, {"id", id}, {"before", issuedBefore}});
+            db::SqlRun set =
+                db::RunSql(main,
+                           QStringLiteral("update 出入库表 set 已出数量 = :after "
+                                          "where ID = :id and 已出数量 = :before"),
+                           {{"after", issuedAfter}, {"id", id}, {"before", issuedBefore}});
             if (!set.ok())
                 return std::nullopt;
             if (set.rowsAffected() > 0) {
@@ -331,9 +333,8 @@ std::optional<BatchIssueResult> ConsumeBatchesFifo(Session &session, const Batch
             }
             if (attempt == 10)
                 return std::nullopt;
-            db::SqlRun reread = db::RunSql(main,
-                                           QStringLiteral("select 已出数量 from 出入库表 where ID = :id"),
-                                           {{"id", id}});
+            db::SqlRun reread = db::RunSql(
+                main, QStringLiteral("select 已出数量 from 出入库表 where ID = :id"), {{"id", id}});
             if (!reread.next())
                 break;
             issuedBefore = reread.value(QStringLiteral("已出数量")).toDouble();
@@ -354,14 +355,15 @@ std::optional<BatchIssueResult> ConsumeBatchesFifo(Session &session, const Batch
 std::optional<double> AverageBatchCost(db::Connection &main, const QString &goods,
                                        const QString &warehouse)
 {
-    db::SqlRun run = db::RunSql(main,
-                                QStringLiteral("select sum((数量 - 已出数量) * 采购价) as 总计, "
-                                               "sum((数量 - 已出数量) / 比率) as 总数量 from 出入库表 "
-                                               "where ")
-                                    + InboundBatchCondition()
-                                    + QStringLiteral(" and 数量 > 已出数量 and 比率 <> 0 and 仓库 = "
-                                                     ":w and 名称 = :g"),
-                                {{"w", warehouse}, {"g", goods}});
+    db::SqlRun run =
+        db::RunSql(main,
+                   QStringLiteral("select sum((数量 - 已出数量) * 采购价) as 总计, "
+                                  "sum((数量 - 已出数量) / 比率) as 总数量 from 出入库表 "
+                                  "where ")
+                       + InboundBatchCondition()
+                       + QStringLiteral(" and 数量 > 已出数量 and 比率 <> 0 and 仓库 = "
+                                        ":w and 名称 = :g"),
+                   {{"w", warehouse}, {"g", goods}});
     if (!run.next())
         return std::nullopt;
     const double quantity = run.value(QStringLiteral("总数量")).toDouble();

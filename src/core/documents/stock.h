@@ -41,8 +41,7 @@ CostAndStock GoodsCostAndStock(db::Connection &main, const QString &goods);
 
 // Writes one price column of the goods (成本, 采购价, 销售价, 批发价 or 特价); false when the
 // goods does not exist, the column is not one of those, or the statement failed.
-bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &column,
-                   double value);
+bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &column, double value);
 
 // A goods typed freely into a document, created by posting when missing.
 struct GoodsSeed
@@ -85,9 +84,8 @@ bool DeleteEmptyStockRow(db::Connection &main, const StockRowChange &change);
 // own row with ratio 0 that no stock total counts. With 零库存自动删除属性 on, a row whose
 // quantity comes within 0.0009 of zero is deleted. The quantity changes by one statement,
 // so workstations posting at once never lose a unit. False on a database error.
-bool AdjustStockRow(Session &session, int goodsId, const QString &warehouse,
-                    const QString &goods, double quantity, const QString &unit,
-                    const StockAttributes &attributes);
+bool AdjustStockRow(Session &session, int goodsId, const QString &warehouse, const QString &goods,
+                    double quantity, const QString &unit, const StockAttributes &attributes);
 
 // The stock of the rows matching goods, warehouse and attributes (any unit), expressed in
 // `unit`; 0 when the unit is not listed. (Posting keeps the same figure itself, from the

@@ -57,22 +57,36 @@ bool InRange(double value)
 
 void CheckHeader(const DocumentType &type, const DocumentHeader &header, QStringList *faults)
 {
-    static const int number = Limit({{B, "出入库集", "单据号"}, {B, "临时开单集", "单号"},
-                                     {P, "临时开单集", "单号"}, {B, "出入库表", "单据编号"}});
-    static const int counterpart =
-        Limit({{B, "出入库集", "对象"}, {B, "临时开单集", "对象"}, {P, "临时开单集", "对象"},
-               {B, "对象管理", "名称"}, {B, "出入库表", "对象"}});
-    static const int telephone = Limit({{B, "出入库集", "电话"}, {B, "临时开单集", "电话"},
-                                        {P, "临时开单集", "电话"}, {B, "对象管理", "电话"}});
-    static const int address = Limit({{B, "出入库集", "地址"}, {B, "临时开单集", "地址"},
-                                      {P, "临时开单集", "地址"}, {B, "对象管理", "地址"}});
-    static const int vehicle = Limit({{B, "出入库集", "送货车号"}, {B, "临时开单集", "送货车号"},
-                                      {P, "临时开单集", "送货车号"}, {B, "常用对象", "名称"}});
-    static const int warehouse = Limit({{B, "出入库集", "仓库"}, {B, "临时开单集", "仓库"},
-                                        {P, "临时开单集", "仓库"}, {B, "商品库", "仓库"},
+    static const int number = Limit({{B, "出入库集", "单据号"},
+                                     {B, "临时开单集", "单号"},
+                                     {P, "临时开单集", "单号"},
+                                     {B, "出入库表", "单据编号"}});
+    static const int counterpart = Limit({{B, "出入库集", "对象"},
+                                          {B, "临时开单集", "对象"},
+                                          {P, "临时开单集", "对象"},
+                                          {B, "对象管理", "名称"},
+                                          {B, "出入库表", "对象"}});
+    static const int telephone = Limit({{B, "出入库集", "电话"},
+                                        {B, "临时开单集", "电话"},
+                                        {P, "临时开单集", "电话"},
+                                        {B, "对象管理", "电话"}});
+    static const int address = Limit({{B, "出入库集", "地址"},
+                                      {B, "临时开单集", "地址"},
+                                      {P, "临时开单集", "地址"},
+                                      {B, "对象管理", "地址"}});
+    static const int vehicle = Limit({{B, "出入库集", "送货车号"},
+                                      {B, "临时开单集", "送货车号"},
+                                      {P, "临时开单集", "送货车号"},
+                                      {B, "常用对象", "名称"}});
+    static const int warehouse = Limit({{B, "出入库集", "仓库"},
+                                        {B, "临时开单集", "仓库"},
+                                        {P, "临时开单集", "仓库"},
+                                        {B, "商品库", "仓库"},
                                         {B, "常用对象", "名称"}});
-    static const int salesman = Limit({{B, "出入库集", "业务员"}, {B, "临时开单集", "业务员"},
-                                       {P, "临时开单集", "业务员"}, {B, "出入库表", "业务员"},
+    static const int salesman = Limit({{B, "出入库集", "业务员"},
+                                       {B, "临时开单集", "业务员"},
+                                       {P, "临时开单集", "业务员"},
+                                       {B, "出入库表", "业务员"},
                                        {B, "对象管理", "名称"}});
     static const int ledgerObject = Limit({{B, "财务记录", "对象"}});
     CheckLength(header.number, {"单号", number}, {}, faults);
@@ -93,7 +107,8 @@ void CheckHeader(const DocumentType &type, const DocumentHeader &header, QString
 QList<std::pair<TextField, QString>> LineTexts(const DocumentLine &line)
 {
     const auto limit = [](const char *column, std::initializer_list<Target> more = {}) {
-        QList<Target> targets{{B, "出入库表", column}, {B, "临时数据表", column}, {P, "临时数据表", column}};
+        QList<Target> targets{
+            {B, "出入库表", column}, {B, "临时数据表", column}, {P, "临时数据表", column}};
         targets += QList<Target>(more);
         int result = 0;
         for (const Target &target : targets) {
@@ -105,8 +120,8 @@ QList<std::pair<TextField, QString>> LineTexts(const DocumentLine &line)
     };
     static const int code = limit("编码", {{B, "商品基本信息", "编码"}});
     static const int code2 = limit("编码2");
-    static const int name = limit("名称", {{B, "商品基本信息", "名称"}, {B, "商品库", "名称"},
-                                           {B, "商品单位", "商品名称"}});
+    static const int name = limit(
+        "名称", {{B, "商品基本信息", "名称"}, {B, "商品库", "名称"}, {B, "商品单位", "商品名称"}});
     static const int category = limit("类型", {{B, "商品基本信息", "类型"}});
     static const int specification = limit("规格", {{B, "商品库", "规格"}});
     static const int batch = limit("批号", {{B, "商品库", "批号"}});
@@ -119,15 +134,20 @@ QList<std::pair<TextField, QString>> LineTexts(const DocumentLine &line)
     static const int remark = limit("备注");
     static const int warehouse = limit("仓库", {{B, "商品库", "仓库"}, {B, "常用对象", "名称"}});
     static const int extra = limit("附加1");
-    QList<std::pair<TextField, QString>> texts{
-        {{"编码", code}, line.code},          {{"编码2", code2}, line.code2},
-        {{"名称", name}, line.name},          {{"类型", category}, line.category},
-        {{"规格", specification}, line.specification},
-        {{"批号", batch}, line.batch},        {{"生产单位", producer}, line.producer},
-        {{"保质期", shelfLife}, line.shelfLife},
-        {{"尺码", size}, line.size},          {{"颜色", colour}, line.colour},
-        {{"单位", unit}, line.unit},          {{"件数", pieces}, line.pieces},
-        {{"备注", remark}, line.remark},      {{"仓库", warehouse}, line.warehouse}};
+    QList<std::pair<TextField, QString>> texts{{{"编码", code}, line.code},
+                                               {{"编码2", code2}, line.code2},
+                                               {{"名称", name}, line.name},
+                                               {{"类型", category}, line.category},
+                                               {{"规格", specification}, line.specification},
+                                               {{"批号", batch}, line.batch},
+                                               {{"生产单位", producer}, line.producer},
+                                               {{"保质期", shelfLife}, line.shelfLife},
+                                               {{"尺码", size}, line.size},
+                                               {{"颜色", colour}, line.colour},
+                                               {{"单位", unit}, line.unit},
+                                               {{"件数", pieces}, line.pieces},
+                                               {{"备注", remark}, line.remark},
+                                               {{"仓库", warehouse}, line.warehouse}};
     static const char *const extras[] = {"附加1", "附加2", "附加3", "附加4"};
     for (int i = 0; i < 4; ++i)
         texts.append({{extras[i], extra}, line.extras[i]});
@@ -184,8 +204,9 @@ void CheckSettlement(const Settlement &settlement, QStringList *faults)
 QStringList ValidateDocument(const DocumentType &type, const WorkingDocument &document,
                              const Settlement *settlement)
 {
-    const bool named = std::any_of(document.lines.begin(), document.lines.end(),
-                                   [](const DocumentLine &line) { return !line.name.trimmed().isEmpty(); });
+    const bool named =
+        std::any_of(document.lines.begin(), document.lines.end(),
+                    [](const DocumentLine &line) { return !line.name.trimmed().isEmpty(); });
     if (!named)
         return {msg::kFillDocumentFirst};
     QStringList faults;

@@ -160,7 +160,7 @@ QString WorkingTag(const QString &type)
 }
 
 std::optional<DocumentHeader> ReadHeldHeader(db::Connection &connection, const QString &tag,
-                                              const QString &number)
+                                             const QString &number)
 {
     const std::optional<QList<DocumentHeader>> headers = ReadHeaders(
         connection, QStringLiteral("where 表类 = :t and 单号 = :n"), {{"t", tag}, {"n", number}});
@@ -175,7 +175,8 @@ std::optional<QList<DocumentLine>> ReadLines(db::Connection &connection, const Q
                                              const db::Params &params)
 {
     const std::optional<db::RowSet> rows = db::QueryRows(
-        connection, QStringLiteral("select * from 临时数据表 where ") + where + QStringLiteral(" order by ID"),
+        connection,
+        QStringLiteral("select * from 临时数据表 where ") + where + QStringLiteral(" order by ID"),
         params);
     if (!rows)
         return std::nullopt;
@@ -190,28 +191,30 @@ std::optional<QList<DocumentLine>> ReadLines(db::Connection &connection, const Q
 std::optional<QList<DocumentLine>> ReadHeldLines(db::Connection &connection, const QString &tag,
                                                  const QString &number)
 {
-    return ReadLines(connection, QStringLiteral("表类 = :t and 单号 = :n"), {{"t", tag}, {"n", number}});
+    return ReadLines(connection, QStringLiteral("表类 = :t and 单号 = :n"),
+                     {{"t", tag}, {"n", number}});
 }
 
 bool InsertHeldHeader(db::Connection &connection, const QString &tag, const DocumentHeader &header)
 {
-    return Run(connection,
-               QStringLiteral("insert into 临时开单集 (表类, 单号, 制单日期, 业务员, 对象, 仓库, 电话, "
-                              "地址, 送货车号, 制单人, 单据状态, 对象所属) values (:tag, :number, "
-                              ":date, :salesman, :counterpart, :warehouse, :telephone, :address, "
-                              ":vehicle, :preparer, :status, :group)"),
-               {{"tag", tag},
-                {"number", Text(header.number)},
-                {"date", DateOrNull(header.date)},
-                {"salesman", Text(header.salesman)},
-                {"counterpart", Text(header.counterpart)},
-                {"warehouse", Text(header.warehouse)},
-                {"telephone", Text(header.telephone)},
-                {"address", Text(header.address)},
-                {"vehicle", Text(header.vehicle)},
-                {"preparer", Text(header.preparer)},
-                {"status", Text(header.deliveryStatus)},
-                {"group", header.counterpartGroup}});
+    return Run(
+        connection,
+        QStringLiteral("insert into 临时开单集 (表类, 单号, 制单日期, 业务员, 对象, 仓库, 电话, "
+                       "地址, 送货车号, 制单人, 单据状态, 对象所属) values (:tag, :number, "
+                       ":date, :salesman, :counterpart, :warehouse, :telephone, :address, "
+                       ":vehicle, :preparer, :status, :group)"),
+        {{"tag", tag},
+         {"number", Text(header.number)},
+         {"date", DateOrNull(header.date)},
+         {"salesman", Text(header.salesman)},
+         {"counterpart", Text(header.counterpart)},
+         {"warehouse", Text(header.warehouse)},
+         {"telephone", Text(header.telephone)},
+         {"address", Text(header.address)},
+         {"vehicle", Text(header.vehicle)},
+         {"preparer", Text(header.preparer)},
+         {"status", Text(header.deliveryStatus)},
+         {"group", header.counterpartGroup}});
 }
 
 bool InsertHeldLine(db::Connection &connection, const QString &tag, const QString &number,
@@ -220,44 +223,45 @@ bool InsertHeldLine(db::Connection &connection, const QString &tag, const QStrin
     // 折扣率 stays empty when it cannot be computed.
     const QVariant rate = std::abs(line.listPrice) > 1e-12 ? QVariant(line.price / line.listPrice)
                                                            : QVariant(QMetaType(QMetaType::Double));
-    return Run(connection,
-               QStringLiteral(
-                   "insert into 临时数据表 (表类, 单号, 序号, 商品ID, 编码, 编码2, 名称, 类型, 规格, "
-                   "批号, 生产单位, 生产日期, 有效日期, 保质期, 尺码, 颜色, 数量, 单位, 单价, 原价, "
-                   "折扣率, 参与折扣, 参与积分, 件数, 备注, 仓库, 附加1, 附加2, 附加3, 附加4) values "
-                   "(:tag, :number, :seq, :id, :code, :code2, :name, :cat, :spec, :batch, :producer, "
-                   ":pd, :ed, :shelf, :size, :colour, :qty, :unit, :price, :list, :rate, :disc, "
-                   ":points, :pieces, :remark, :wh, :x1, :x2, :x3, :x4)"),
-               {{"tag", tag},
-                {"number", Text(number)},
-                {"seq", sequence},
-                {"id", line.goodsId},
-                {"code", Text(line.code)},
-                {"code2", Text(line.code2)},
-                {"name", Text(line.name)},
-                {"cat", Text(line.category)},
-                {"spec", Text(line.specification)},
-                {"batch", Text(line.batch)},
-                {"producer", Text(line.producer)},
-                {"pd", DateOrNull(line.productionDate)},
-                {"ed", DateOrNull(line.expiryDate)},
-                {"shelf", Text(line.shelfLife)},
-                {"size", Text(line.size)},
-                {"colour", Text(line.colour)},
-                {"qty", line.quantity},
-                {"unit", Text(line.unit)},
-                {"price", line.price},
-                {"list", line.listPrice},
-                {"rate", rate},
-                {"disc", line.takesDiscount},
-                {"points", line.earnsPoints},
-                {"pieces", Text(line.pieces)},
-                {"remark", Text(line.remark)},
-                {"wh", Text(line.warehouse)},
-                {"x1", Text(line.extras[0])},
-                {"x2", Text(line.extras[1])},
-                {"x3", Text(line.extras[2])},
-                {"x4", Text(line.extras[3])}});
+    return Run(
+        connection,
+        QStringLiteral(
+            "insert into 临时数据表 (表类, 单号, 序号, 商品ID, 编码, 编码2, 名称, 类型, 规格, "
+            "批号, 生产单位, 生产日期, 有效日期, 保质期, 尺码, 颜色, 数量, 单位, 单价, 原价, "
+            "折扣率, 参与折扣, 参与积分, 件数, 备注, 仓库, 附加1, 附加2, 附加3, 附加4) values "
+            "(:tag, :number, :seq, :id, :code, :code2, :name, :cat, :spec, :batch, :producer, "
+            ":pd, :ed, :shelf, :size, :colour, :qty, :unit, :price, :list, :rate, :disc, "
+            ":points, :pieces, :remark, :wh, :x1, :x2, :x3, :x4)"),
+        {{"tag", tag},
+         {"number", Text(number)},
+         {"seq", sequence},
+         {"id", line.goodsId},
+         {"code", Text(line.code)},
+         {"code2", Text(line.code2)},
+         {"name", Text(line.name)},
+         {"cat", Text(line.category)},
+         {"spec", Text(line.specification)},
+         {"batch", Text(line.batch)},
+         {"producer", Text(line.producer)},
+         {"pd", DateOrNull(line.productionDate)},
+         {"ed", DateOrNull(line.expiryDate)},
+         {"shelf", Text(line.shelfLife)},
+         {"size", Text(line.size)},
+         {"colour", Text(line.colour)},
+         {"qty", line.quantity},
+         {"unit", Text(line.unit)},
+         {"price", line.price},
+         {"list", line.listPrice},
+         {"rate", rate},
+         {"disc", line.takesDiscount},
+         {"points", line.earnsPoints},
+         {"pieces", Text(line.pieces)},
+         {"remark", Text(line.remark)},
+         {"wh", Text(line.warehouse)},
+         {"x1", Text(line.extras[0])},
+         {"x2", Text(line.extras[1])},
+         {"x3", Text(line.extras[2])},
+         {"x4", Text(line.extras[3])}});
 }
 
 bool WriteWorkingHeader(Session &session, const QString &type, const DocumentHeader &header)
@@ -351,15 +355,10 @@ bool AddWorkingLine(Session &session, const QString &type, const DocumentHeader 
         written.date = session.ServerNow();
     if (!WriteWorkingHeader(session, type, written))
         return false;
-    db::Params params{{"t", WorkingTag(type)},
-                      {"n", Text(header.number)},
-                      {"w", Text(line.warehouse)},
-                      {"g", Text(line.name)},
-                      {"s", Text(line.specification)},
-                      {"b", Text(line.batch)},
-                      {"z", Text(line.size)},
-                      {"c", Text(line.colour)},
-                      {"u", Text(line.unit)}};
+    db::Params params{
+        {"t", WorkingTag(type)}, {"n", Text(header.number)},      {"w", Text(line.warehouse)},
+        {"g", Text(line.name)},  {"s", Text(line.specification)}, {"b", Text(line.batch)},
+        {"z", Text(line.size)},  {"c", Text(line.colour)},        {"u", Text(line.unit)}};
     QString sql = QStringLiteral(
         "select ID from 临时数据表 where 表类 = :t and 单号 = :n and 仓库 = :w and 名称 = :g and "
         "coalesce(规格, '') = :s and coalesce(批号, '') = :b and coalesce(尺码, '') = :z and "
@@ -376,14 +375,15 @@ bool AddWorkingLine(Session &session, const QString &type, const DocumentHeader 
     if (found.next()) {
         const QVariant id = found.value(QStringLiteral("ID"));
         found = {};
-        return db::RunSql(print,
-                          QStringLiteral("update 临时数据表 set 数量 = 数量 + :q, 单价 = :p, 原价 = "
-                                         ":l, 备注 = :r where ID = :id"),
-                          {{"q", line.quantity},
-                           {"p", line.price},
-                           {"l", line.listPrice},
-                           {"r", Text(line.remark)},
-                           {"id", id}})
+        return db::RunSql(
+                   print,
+                   QStringLiteral("update 临时数据表 set 数量 = 数量 + :q, 单价 = :p, 原价 = "
+                                  ":l, 备注 = :r where ID = :id"),
+                   {{"q", line.quantity},
+                    {"p", line.price},
+                    {"l", line.listPrice},
+                    {"r", Text(line.remark)},
+                    {"id", id}})
             .ok();
     }
     found = {};
@@ -407,7 +407,8 @@ bool HoldDocument(Session &session, const QString &type, const QString &number)
         return false;
     const db::Params held{{"t", type}, {"n", number}};
     return Run(main, QStringLiteral("delete from 临时开单集 where 表类 = :t and 单号 = :n"), held)
-           && Run(main, QStringLiteral("delete from 临时数据表 where 表类 = :t and 单号 = :n"), held)
+           && Run(main, QStringLiteral("delete from 临时数据表 where 表类 = :t and 单号 = :n"),
+                  held)
            && InsertHeldHeader(main, type, *header) && CopyLines(print, main, tag, type, number)
            && Run(print, QStringLiteral("delete from 临时开单集 where 表类 = :t and 单号 = :n"),
                   {{"t", tag}, {"n", number}})
@@ -527,14 +528,16 @@ bool HoldMatrixDocument(Session &session, const QString &type, const DocumentHea
     db::Transaction transaction(main);
     const bool held =
         transaction.isActive()
-        && Run(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", header.number}})
+        && Run(main, QStringLiteral("delete from 临时开单集 where 单号 = :n"),
+               {{"n", header.number}})
         && InsertHeldHeader(main, type, header)
         && Run(main, QStringLiteral("delete from 临时数据表 where 单号 = :n and 表类 = :t"),
                {{"n", header.number}, {"t", type}})
         // The matrix lines become the held lines of the number, in the header's warehouse.
-        && Run(main,
-               QStringLiteral("update 临时数据表 set 仓库 = :w, 表类 = :t, 单号 = :n where 表类 = :m"),
-               {{"w", Text(header.warehouse)}, {"t", type}, {"n", header.number}, {"m", matrix}})
+        && Run(
+            main,
+            QStringLiteral("update 临时数据表 set 仓库 = :w, 表类 = :t, 单号 = :n where 表类 = :m"),
+            {{"w", Text(header.warehouse)}, {"t", type}, {"n", header.number}, {"m", matrix}})
         && transaction.commit();
     if (!held)
         session.prompter->info(msg::kHoldFailed, msg::kHint);
@@ -565,9 +568,11 @@ bool DeleteWorkingAndHeldCopies(Session &session, const QString &number)
     bool ok = true;
     for (db::Connection *connection :
          {&session.connections.PrintConnection(), &session.connections.MainConnection()}) {
-        ok = Run(*connection, QStringLiteral("delete from 临时开单集 where 单号 = :n"), {{"n", number}})
+        ok = Run(*connection, QStringLiteral("delete from 临时开单集 where 单号 = :n"),
+                 {{"n", number}})
              && ok;
-        ok = Run(*connection, QStringLiteral("delete from 临时数据表 where 单号 = :n"), {{"n", number}})
+        ok = Run(*connection, QStringLiteral("delete from 临时数据表 where 单号 = :n"),
+                 {{"n", number}})
              && ok;
     }
     return ok;

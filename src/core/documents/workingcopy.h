@@ -16,16 +16,16 @@ struct Session;
 // The header of a document being entered, held, or posted.
 struct DocumentHeader
 {
-    QString number;         // 单号 / 单据号
-    QString salesman;       // 业务员 (the handler of production documents)
-    QString counterpart;    // 对象
-    QString telephone;      // 电话
-    QString address;        // 地址
-    QString warehouse;      // 仓库
-    QDateTime date;         // 制单日期 / 单据日期
-    QString vehicle;        // 送货车号
-    QString preparer;       // 制单人 / 操作员
-    QString deliveryStatus; // 单据状态: "未配货" or "已配货" for sales
+    QString number;           // 单号 / 单据号
+    QString salesman;         // 业务员 (the handler of production documents)
+    QString counterpart;      // 对象
+    QString telephone;        // 电话
+    QString address;          // 地址
+    QString warehouse;        // 仓库
+    QDateTime date;           // 制单日期 / 单据日期
+    QString vehicle;          // 送货车号
+    QString preparer;         // 制单人 / 操作员
+    QString deliveryStatus;   // 单据状态: "未配货" or "已配货" for sales
     int counterpartGroup = 0; // 对象所属
 };
 
@@ -47,12 +47,12 @@ struct DocumentLine
     QString colour;    // 颜色
     double quantity = 0;
     QString unit;
-    double price = 0;     // 单价, the transaction price
-    double listPrice = 0; // 原价
+    double price = 0;          // 单价, the transaction price
+    double listPrice = 0;      // 原价
     bool takesDiscount = true; // 参与折扣
     bool earnsPoints = true;   // 参与积分
-    QString pieces;  // 件数
-    QString remark;  // 备注
+    QString pieces;            // 件数
+    QString remark;            // 备注
     QString warehouse;
     std::array<QString, 4> extras; // 附加1 to 附加4
 
@@ -143,7 +143,7 @@ bool DeleteWorkingAndHeldCopies(Session &session, const QString &number);
 
 // Rows of the held tables.
 std::optional<DocumentHeader> ReadHeldHeader(db::Connection &connection, const QString &tag,
-                                              const QString &number);
+                                             const QString &number);
 std::optional<QList<DocumentLine>> ReadHeldLines(db::Connection &connection, const QString &tag,
                                                  const QString &number);
 bool InsertHeldHeader(db::Connection &connection, const QString &tag, const DocumentHeader &header);

@@ -115,12 +115,12 @@ inline const QString kSupport = QStringLiteral("技术支持");
 inline const QString kCloseSystem = QStringLiteral("关闭系统");
 inline const QString kNewOrders = QStringLiteral("有新出货单");
 // The hint of the 商品销售 page button.
-inline const QString kSalesButtonHint = QStringLiteral(
-    "商品销售（销售单）\n"
-    "· 按编码、名称、简码或条码检索商品，回车后输入数量和单价\n"
-    "· End 选择顾客，F2 挂单，F3 取单，F12 结算过账\n"
-    "· 挂起的单据可在其他工作站取出，配货后再结算\n"
-    "· 库存不足时会提示，是否允许零库存出货由操作员权限决定");
+inline const QString kSalesButtonHint =
+    QStringLiteral("商品销售（销售单）\n"
+                   "· 按编码、名称、简码或条码检索商品，回车后输入数量和单价\n"
+                   "· End 选择顾客，F2 挂单，F3 取单，F12 结算过账\n"
+                   "· 挂起的单据可在其他工作站取出，配货后再结算\n"
+                   "· 库存不足时会提示，是否允许零库存出货由操作员权限决定");
 inline QString OperatorLabel(const QString &login, const QString &fullName)
 {
     return QStringLiteral("操作员:") + login + QStringLiteral("  [") + fullName

@@ -267,10 +267,10 @@ GoodsSaveResult SaveGoods(Session &session, GoodsRecord &record)
     // A main unit changed to the name of one of the goods' other units is refused as the
     // save itself refuses it (see ChangeMainUnit), not with the wizard's text for the list.
     const bool unitChanged = !record.oldUnit.isEmpty() && record.unit.trimmed() != record.oldUnit;
-    if (unitChanged && std::any_of(record.otherUnits.begin(), record.otherUnits.end(),
-                                   [&](const GoodsUnit &unit) {
-                                       return unit.name.trimmed() == record.unit.trimmed();
-                                   })) {
+    if (unitChanged
+        && std::any_of(
+            record.otherUnits.begin(), record.otherUnits.end(),
+            [&](const GoodsUnit &unit) { return unit.name.trimmed() == record.unit.trimmed(); })) {
         session.prompter->info(msg::MainUnitTaken(record.unit.trimmed()), msg::kCancelled);
         session.prompter->info(msg::kUpdateFailed, msg::kCancelled);
         return GoodsSaveResult::Failed;

@@ -33,5 +33,4 @@ double NumberOrZero(const QString &text);
 // A strategy factor: 1 when the text is not a number.
 double FactorOrOne(const QString &text);
 
-
 } // namespace fm

@@ -59,7 +59,7 @@ void ReadPrices(const Reader &reader, GoodsUnit &unit)
 void ReadUnits(const QJsonArray &units, GoodsRecord &record)
 {
     record.otherUnits.clear();
-    for (const QJsonValue &entry : units) {
+    for (const QJsonValue entry : units) {
         const QJsonObject object = entry.toObject();
         const Reader reader(object);
         GoodsUnit unit;

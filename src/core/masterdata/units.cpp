@@ -78,7 +78,7 @@ QString CheckUnitList(const QList<GoodsUnit> &units, const QString &mainUnit)
 {
     QSet<QString> seen;
     for (const GoodsUnit &unit : units) {
-        const QString refusal = CheckOtherUnitName(unit.name, mainUnit);
+        QString refusal = CheckOtherUnitName(unit.name, mainUnit);
         if (!refusal.isEmpty())
             return refusal;
         if (seen.contains(unit.name.trimmed()))

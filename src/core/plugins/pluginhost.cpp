@@ -192,7 +192,7 @@ QString ResolvePluginFile(const QString &home, const QString &libraryFile)
         return {};
     const QDir folder(home);
     for (const QString &name : CandidateFileNames(libraryFile)) {
-        const QString path = folder.absoluteFilePath(name);
+        QString path = folder.absoluteFilePath(name);
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -210,7 +210,7 @@ QString CallPlugin(Session &session, const PluginCall &call)
     // The entry name is looked up as the settings file spells it.
     const auto entry =
         reinterpret_cast<FmPluginEntry>(library.resolve(call.entry.toUtf8().constData()));
-    const QString result = entry ? Invoke(session, call, entry) : kEntryMissingResult;
+    QString result = entry ? Invoke(session, call, entry) : kEntryMissingResult;
     library.unload();
     return result;
 }

@@ -76,7 +76,7 @@ ReportBand BandFromJson(const QJsonObject &json)
 {
     ReportBand band;
     band.height = json.value("height").toDouble();
-    for (const QJsonValue &item : json.value("items").toArray())
+    for (const QJsonValue item : json.value("items").toArray())
         band.items.append(ItemFromJson(item.toObject()));
     return band;
 }
@@ -104,7 +104,7 @@ ReportDetail DetailFromJson(const QJsonObject &json)
     detail.rowHeight = json.value("rowHeight").toDouble(detail.rowHeight);
     detail.fontSize = json.value("fontSize").toDouble(detail.fontSize);
     detail.grid = json.value("grid").toBool(detail.grid);
-    for (const QJsonValue &value : json.value("columns").toArray()) {
+    for (const QJsonValue value : json.value("columns").toArray()) {
         const QJsonObject column = value.toObject();
         detail.columns.append({column.value("title").toString(), column.value("field").toString(),
                                column.value("width").toDouble(20),

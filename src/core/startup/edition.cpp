@@ -15,8 +15,8 @@ TproInfo ReadEdition(const QString &path)
     TproInfo edition;
     if (!file.open(QIODevice::ReadOnly))
         return edition;
-    edition.raw = UnscrambleText(QString::fromLatin1(file.readAll()).trimmed(),
-                                 fixedkeys::kEditionKey);
+    edition.raw =
+        UnscrambleText(QString::fromLatin1(file.readAll()).trimmed(), fixedkeys::kEditionKey);
     edition.industry = ValueOfKey(edition.raw, QStringLiteral("行业"));
     edition.database = ValueOfKey(edition.raw, QStringLiteral("数据库"));
     edition.banner = ValueOfKey(edition.raw, QStringLiteral("横幅"));

@@ -30,7 +30,7 @@ bool IsPhysicalDisk(const QString &name)
 
 QString TerminalIdentifier(const QString &machineIdFile)
 {
-    const QString machineId = ReadTrimmed(machineIdFile);
+    QString machineId = ReadTrimmed(machineIdFile);
     if (!machineId.isEmpty())
         return machineId;
     const QByteArray unique = QSysInfo::machineUniqueId();

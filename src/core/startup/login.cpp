@@ -48,8 +48,7 @@ void ReadCompany(Session &session)
                {{QStringLiteral("n"), session.user.userName}});
 }
 
-void RememberLogin(Session &session, const QString &password, bool remember,
-                   PasswordStore *store)
+void RememberLogin(Session &session, const QString &password, bool remember, PasswordStore *store)
 {
     IniFile settings(session.folder.settingsFile());
     settings.writeString(settings::kSystemSection, settings::kLastLoginKey, session.user.userName);
@@ -110,13 +109,13 @@ std::optional<db::ServerAddress> ParseMemberAddress(const QString &fragment)
     return address;
 }
 
-LoginOutcome Login(Session &session, const QString &name, const QString &password,
-                   bool remember, PasswordStore *store)
+LoginOutcome Login(Session &session, const QString &name, const QString &password, bool remember,
+                   PasswordStore *store)
 {
     db::Connection &main = session.connections.MainConnection();
-    db::SqlRun row = db::RunSql(main,
-                                QStringLiteral("select * from 操作员 where 用户名 = :n and 密码 = :p"),
-                                {{QStringLiteral("n"), name}, {QStringLiteral("p"), Md5Hex(password)}});
+    db::SqlRun row =
+        db::RunSql(main, QStringLiteral("select * from 操作员 where 用户名 = :n and 密码 = :p"),
+                   {{QStringLiteral("n"), name}, {QStringLiteral("p"), Md5Hex(password)}});
     if (!row.next()) {
         QString message = kLoginFailed;
         if (name == QStringLiteral("管理员"))

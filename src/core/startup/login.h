@@ -26,7 +26,7 @@ std::optional<db::ServerAddress> ParseMemberAddress(const QString &fragment);
 // database when one is configured, stamps 最后登陆号, and remembers the login name (and the
 // password in `store`, when `remember` is set and a keyring exists; otherwise any
 // remembered password is forgotten). A wrong name or password changes nothing.
-LoginOutcome Login(Session &session, const QString &name, const QString &password,
-                   bool remember, PasswordStore *store);
+LoginOutcome Login(Session &session, const QString &name, const QString &password, bool remember,
+                   PasswordStore *store);
 
 } // namespace fm

@@ -41,8 +41,9 @@ bool ImportStockFromBatches(db::Connection &main)
         return false;
     const QString warehouse = warehouses.value(QStringLiteral("名称")).toString();
     db::Transaction transaction(main);
-    db::SqlRun goods = db::RunSql(main, QStringLiteral("select * from 商品基本信息 "
-                                                       "where coalesce(状态, '') <> '已下架' order by 名称"));
+    db::SqlRun goods =
+        db::RunSql(main, QStringLiteral("select * from 商品基本信息 "
+                                        "where coalesce(状态, '') <> '已下架' order by 名称"));
     while (goods.next()) {
         if (!RebuildStockRow(main, warehouse, goods))
             return false;
@@ -53,12 +54,13 @@ bool ImportStockFromBatches(db::Connection &main)
 bool ResetLineCostsToGoodsCost(db::Connection &main)
 {
     db::Transaction transaction(main);
-    const bool ok = db::RunSql(main, QStringLiteral(
-                                         "update 出入库表 set 成本 = (select g.成本 from "
-                                         "商品基本信息 g where g.名称 = 出入库表.名称 and g.成本 > 0 "
-                                         "limit 1) where exists (select 1 from 商品基本信息 g "
-                                         "where g.名称 = 出入库表.名称 and g.成本 > 0)"))
-                        .ok();
+    const bool ok =
+        db::RunSql(main,
+                   QStringLiteral("update 出入库表 set 成本 = (select g.成本 from "
+                                  "商品基本信息 g where g.名称 = 出入库表.名称 and g.成本 > 0 "
+                                  "limit 1) where exists (select 1 from 商品基本信息 g "
+                                  "where g.名称 = 出入库表.名称 and g.成本 > 0)"))
+            .ok();
     return ok && transaction.commit();
 }
 

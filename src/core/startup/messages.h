@@ -12,9 +12,9 @@ inline const QString kDataFileMissing =
     QStringLiteral("没有找到数据库文件,程序无法运行！\n请重新安装本程序，或与技术支持联系。");
 inline const QString kPrintDatabaseMissing =
     QStringLiteral("没有找到打印插件，打印功能将失效！        ");
-inline const QString kMemberChangesStillPending = QStringLiteral(
-    "会员数据库中还有上次未能写入的结余、积分或往来记录，现在仍然无法写入。\r\n"
-    "这些数据已保存在主数据库中，将在下次启动时再次补记。");
+inline const QString kMemberChangesStillPending =
+    QStringLiteral("会员数据库中还有上次未能写入的结余、积分或往来记录，现在仍然无法写入。\r\n"
+                   "这些数据已保存在主数据库中，将在下次启动时再次补记。");
 inline const QString kStatusUpgrading = QStringLiteral("正在升级数据库...");
 inline const QString kStatusStarting = QStringLiteral("数据库正在启动...");
 inline const QString kStatusConnecting = QStringLiteral("正在连接数据库......");

@@ -116,8 +116,8 @@ QStringList CopyShippedFiles(const ProgramFolder &folder, const QString &install
     }
     QStringList actions;
     for (const QString &name : kShippedFiles) {
-        actions += CopyWhenMissing(QDir(installationFolder).filePath(name), home.filePath(name),
-                                   error);
+        actions +=
+            CopyWhenMissing(QDir(installationFolder).filePath(name), home.filePath(name), error);
     }
     actions += CopyFactoryTemplates(home, QDir(installationFolder));
     return actions;
@@ -132,8 +132,8 @@ QStringList CreateDataFiles(const ProgramFolder &folder, const QString &dataFile
         QDir().mkpath(QFileInfo(dataFile).absolutePath());
         actions += CopyWhenMissing(home.filePath(QStringLiteral("data.dll")), dataFile, &ignored);
     }
-    actions += CopyWhenMissing(home.filePath(QStringLiteral("print.dll")), folder.printFile(),
-                               &ignored);
+    actions +=
+        CopyWhenMissing(home.filePath(QStringLiteral("print.dll")), folder.printFile(), &ignored);
     return actions;
 }
 
@@ -216,18 +216,18 @@ std::unique_ptr<db::Connection> OpenDataFile(const QString &name, const QString 
     return connection;
 }
 
-bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connections,
-                          QString *error)
+bool OpenLocalConnections(const ProgramFolder &folder, db::Connections *connections, QString *error)
 {
     // An existing data file that cannot be used is reported, never initialised over.
     connections->main = OpenDataFile(QStringLiteral("MainConnection"), folder.dataFile(),
                                      QStringLiteral("系统设置"), error);
     if (!connections->main && error->isEmpty())
-        *error = QStringLiteral("没有找到数据库文件 %1").arg(QDir::toNativeSeparators(folder.dataFile()));
+        *error = QStringLiteral("没有找到数据库文件 %1")
+                     .arg(QDir::toNativeSeparators(folder.dataFile()));
     connections->print =
         OpenExistingFile(QStringLiteral("PrintConnection"), folder.printFile(), error);
-    connections->settings = OpenExistingFile(QStringLiteral("SettingsConnection"),
-                                             folder.settingsDatabase(), error);
+    connections->settings =
+        OpenExistingFile(QStringLiteral("SettingsConnection"), folder.settingsDatabase(), error);
     QString ignored;
     connections->reference =
         OpenExistingFile(QStringLiteral("ReferenceConnection"), folder.referenceFile(), &ignored);

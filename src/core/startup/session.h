@@ -67,7 +67,7 @@ struct Session
     QString workstationNumber;  // scrambled disk serial; empty when unreadable
     QString serverAddress;      // network mode: the address and port connected to
     QString serverPort;
-    QString serverAddressText;  // the address as typed, possibly a server identifier
+    QString serverAddressText; // the address as typed, possibly a server identifier
     bool vpnInUse = false;
     db::Connections connections;
     SessionClock clock;

@@ -97,22 +97,22 @@ void OpenPrintAndReference(Session &session)
 {
     QString message;
     // A scratch file: after a crash WAL keeps it consistent without a sync per commit.
-    session.connections.print = OpenDataFile(QStringLiteral("PrintConnection"),
-                                             session.folder.printFile(), {}, &message,
-                                             QStringLiteral("normal"));
+    session.connections.print =
+        OpenDataFile(QStringLiteral("PrintConnection"), session.folder.printFile(), {}, &message,
+                     QStringLiteral("normal"));
     if (!session.connections.print) {
         session.prompter->info(kPrintDatabaseMissing, kCaptionDatabaseFileMissing);
         QString error;
-        session.connections.print = db::Connection::OpenSqlite(
-            QStringLiteral("PrintConnection"), QStringLiteral(":memory:"), &error);
+        session.connections.print = db::Connection::OpenSqlite(QStringLiteral("PrintConnection"),
+                                                               QStringLiteral(":memory:"), &error);
         if (session.connections.print) {
             db::EnsureTables(*session.connections.print, db::Database::Print);
             db::SeedPrintDatabase(*session.connections.print);
         }
     }
     QString error;
-    session.connections.reference = OpenExistingFile(
-        QStringLiteral("ReferenceConnection"), session.folder.referenceFile(), &error);
+    session.connections.reference = OpenExistingFile(QStringLiteral("ReferenceConnection"),
+                                                     session.folder.referenceFile(), &error);
 }
 
 void UpgradeDatabases(Session &session)
@@ -129,17 +129,19 @@ void RegisterMemberAddress(Session &session)
     if (session.settings.memberAddress.isEmpty())
         return;
     db::Connection &main = session.connections.MainConnection();
-    const db::Params marker{{QStringLiteral("p"), ScrambleText(session.settings.memberAddress,
-                                                               QString())}};
-    if (db::RunSql(main, QStringLiteral("select 1 from 对象管理 where 对象类型 = '会员地址' "
-                                        "and 密码 = :p"),
+    const db::Params marker{
+        {QStringLiteral("p"), ScrambleText(session.settings.memberAddress, QString())}};
+    if (db::RunSql(main,
+                   QStringLiteral("select 1 from 对象管理 where 对象类型 = '会员地址' "
+                                  "and 密码 = :p"),
                    marker)
             .next())
         return;
     db::Params row = marker;
     row.insert(QStringLiteral("t"), session.ServerNow());
-    db::RunSql(main, QStringLiteral("insert into 对象管理 (对象类型, 密码, 生日) "
-                                    "values ('会员地址', :p, :t)"),
+    db::RunSql(main,
+               QStringLiteral("insert into 对象管理 (对象类型, 密码, 生日) "
+                              "values ('会员地址', :p, :t)"),
                row);
 }
 

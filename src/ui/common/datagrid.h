@@ -12,7 +12,7 @@ class QMenu;
 namespace fm {
 class Prompter;
 struct Session;
-}
+} // namespace fm
 
 namespace fm::ui {
 

@@ -64,7 +64,8 @@ DocumentEntryWindow::DocumentEntryWindow(Session &session, const DocumentType &t
     m_date->setObjectName(QStringLiteral("date"));
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_date->setCalendarPopup(true);
-    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
+    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00"))
+                            + 40);
     connect(m_date, &QDateEdit::dateChanged, this, [this](QDate date) {
         m_document->setDate(QDateTime(date, m_document->header().date.time()));
     });
@@ -302,9 +303,9 @@ void DocumentEntryWindow::holdDocument()
 
 void DocumentEntryWindow::retrieveDocument()
 {
-    const QString number = TForm_DB_QuDang::Choose(
-        m_document->session(), workingType(), this,
-        m_document->flavor() == DocumentSession::Flavor::SalesEntry);
+    const QString number =
+        TForm_DB_QuDang::Choose(m_document->session(), workingType(), this,
+                                m_document->flavor() == DocumentSession::Flavor::SalesEntry);
     if (!number.isEmpty() && m_document->retrieve(number))
         m_entry->clearEntry();
     m_entry->focusGoods();

@@ -6,8 +6,8 @@
 
 namespace fm::ui {
 
-void PrintGivenDocument(QWidget *parent, DocumentSession &session,
-                        const WorkingDocument &document, PrintMode mode)
+void PrintGivenDocument(QWidget *parent, DocumentSession &session, const WorkingDocument &document,
+                        PrintMode mode)
 {
     Session &run = session.session();
     const QString &templateName = session.type().printTitle;

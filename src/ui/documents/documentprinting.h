@@ -18,7 +18,7 @@ void PrintDocument(QWidget *parent, DocumentSession &session, PrintMode mode);
 
 // Prints a document as given, without touching the working copy (a document just posted,
 // whose working copy is gone).
-void PrintGivenDocument(QWidget *parent, DocumentSession &session,
-                        const WorkingDocument &document, PrintMode mode);
+void PrintGivenDocument(QWidget *parent, DocumentSession &session, const WorkingDocument &document,
+                        PrintMode mode);
 
 } // namespace fm::ui

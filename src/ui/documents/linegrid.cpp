@@ -5,9 +5,9 @@
 #include "core/documents/documentsession.h"
 #include "core/documents/messages.h"
 #include "core/startup/session.h"
+#include "tform_spinfo.h"
 #include "ui/common/datagrid.h"
 #include "ui/common/tform_ziduan.h"
-#include "tform_spinfo.h"
 
 #include <QAction>
 
@@ -154,7 +154,8 @@ public:
     {
         const QString nameBefore = m_session.lineText(index.row(), QStringLiteral("名称"));
         if (auto *date = qobject_cast<QDateEdit *>(editor))
-            model->setData(index, date->date().toString(QStringLiteral("yyyy-MM-dd")), Qt::EditRole);
+            model->setData(index, date->date().toString(QStringLiteral("yyyy-MM-dd")),
+                           Qt::EditRole);
         else if (auto *box = qobject_cast<QComboBox *>(editor))
             model->setData(index, box->currentText(), Qt::EditRole);
         else
@@ -286,8 +287,8 @@ void LineGrid::lookUpGoods(int row, const QString &text)
     if (rows.rows.isEmpty())
         return; // a goods typed freely; posting creates it
     TForm_SPinfo chooser(
-        m_session.session(), rows, [this](const QString &again) { return m_session.searchGoods(again); },
-        window());
+        m_session.session(), rows,
+        [this](const QString &again) { return m_session.searchGoods(again); }, window());
     if (chooser.exec() == QDialog::Accepted && chooser.chosenRow() >= 0)
         m_session.fillLineFromGoods(row, chooser.rows(), chooser.chosenRow());
 }

@@ -15,8 +15,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,10 +273,9 @@ void TForm_DanJu::importLines()
         return;
     Session &session = document().session();
     Prompter &prompter = *session.prompter;
-    const auto lines = ImportLinesFromSheet(session, workingType(), path,
-                                            document().header().warehouse, [&](int row) {
-                                                prompter.status(msg::ImportingRow(row));
-                                            });
+    const auto lines =
+        ImportLinesFromSheet(session, workingType(), path, document().header().warehouse,
+                             [&](int row) { prompter.status(msg::ImportingRow(row)); });
     prompter.status({});
     if (!lines) {
         prompter.info(printing::messages::kSheetDataError, printing::messages::kPromptTitle);

@@ -130,7 +130,8 @@ void TForm_DB_QuDang::deleteCurrent()
         return;
     if (!m_session.prompter->ask(msg::kConfirmDeleteRecord, msg::kHint))
         return;
-    if (!DeleteHeldDocument(m_session, m_type, m_grid->currentValue(QStringLiteral("单号")).toString(),
+    if (!DeleteHeldDocument(m_session, m_type,
+                            m_grid->currentValue(QStringLiteral("单号")).toString(),
                             m_grid->currentValue(QStringLiteral("ID"))))
         m_session.prompter->info(msg::kDataEmptyOrClosed, msg::kHint);
     reload();

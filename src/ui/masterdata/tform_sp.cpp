@@ -10,12 +10,12 @@
 #include "core/plugins/pluginhost.h"
 #include "core/startup/session.h"
 #include "focushighlighter.h"
-#include "ui/common/numberfield.h"
 #include "pictureviewer.h"
 #include "tform_cap.h"
 #include "tform_dwzh.h"
 #include "tform_setysz.h"
 #include "tform_xzfl.h"
+#include "ui/common/numberfield.h"
 
 #include <QCheckBox>
 #include <QComboBox>

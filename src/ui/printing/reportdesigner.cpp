@@ -9,7 +9,6 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 
-#include <cmath>
 #include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -26,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include <functional>
 

@@ -50,8 +50,10 @@ bool InstallChineseTranslations(QCoreApplication &app)
     // Owned by the application, which outlives every dialog that uses it.
     auto *translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        qWarning("Qt's Chinese translations (qtbase_zh_CN.qm) are missing: standard buttons stay in English");
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qWarning("Qt's Chinese translations (qtbase_zh_CN.qm) are missing: standard buttons stay "
+                 "in English");
         delete translator;
         return false;
     }

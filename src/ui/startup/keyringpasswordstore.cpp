@@ -37,9 +37,9 @@ bool KeyringPasswordStore::available() const
         QKeychain::ReadPasswordJob probe(kService);
         probe.setKey(QStringLiteral("probe"));
         const bool finished = Finish(probe);
-        m_available = finished
-                      && (probe.error() == QKeychain::NoError
-                          || probe.error() == QKeychain::EntryNotFound);
+        m_available =
+            finished
+            && (probe.error() == QKeychain::NoError || probe.error() == QKeychain::EntryNotFound);
     }
     return *m_available;
 }

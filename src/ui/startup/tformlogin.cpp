@@ -45,7 +45,8 @@ protected:
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        if (text.size() != 1 || !text.front().isLetter() || text.front().toUpper() == text.front().toLower())
+        if (text.size() != 1 || !text.front().isLetter()
+            || text.front().toUpper() == text.front().toLower())
             return false;
         const bool shift = key->modifiers() & Qt::ShiftModifier;
         m_note->setVisible(text.front().isUpper() != shift);

@@ -51,10 +51,11 @@ void PostingFixture::grant(const QString &permission)
 void PostingFixture::addGoods(const QString &name, const QString &unit, double cost,
                               const QList<std::pair<QString, double>> &units)
 {
-    exec(main(),
-         "insert into 商品基本信息 (名称, 编码, 单位, 成本, 采购价, 销售价) values (:n, :n, :u, :c, "
-         ":c, :c)",
-         {{"n", name}, {"u", unit}, {"c", cost}});
+    exec(
+        main(),
+        "insert into 商品基本信息 (名称, 编码, 单位, 成本, 采购价, 销售价) values (:n, :n, :u, :c, "
+        ":c, :c)",
+        {{"n", name}, {"u", unit}, {"c", cost}});
     QList<std::pair<QString, double>> all{{unit, 1}};
     all += units;
     for (const auto &[unitName, ratio] : all)
@@ -64,9 +65,8 @@ void PostingFixture::addGoods(const QString &name, const QString &unit, double c
 
 void PostingFixture::addStock(const QString &goods, double quantity, const QString &warehouse)
 {
-    const QString unit = scalar(main(), "select 单位 from 商品基本信息 where 名称 = :n",
-                                {{"n", goods}})
-                             .toString();
+    const QString unit =
+        scalar(main(), "select 单位 from 商品基本信息 where 名称 = :n", {{"n", goods}}).toString();
     QVERIFY(AdjustStockRow(session, 0, warehouse, goods, quantity, unit, {}));
 }
 
@@ -133,10 +133,9 @@ bool PostingFixture::post(const QString &typeName, const QList<DocumentLine> &li
     }
     if (!MayPost(session, *type))
         return false;
-    const PostedDocument posted =
-        PostWorkingDocument(session, *type, document, next.sequence,
-                            settlement ? &*settlement : nullptr,
-                            number.isEmpty() ? Numbering::Automatic : Numbering::AsGiven);
+    const PostedDocument posted = PostWorkingDocument(
+        session, *type, document, next.sequence, settlement ? &*settlement : nullptr,
+        number.isEmpty() ? Numbering::Automatic : Numbering::AsGiven);
     lastNumber = posted.number;
     return posted.ok();
 }

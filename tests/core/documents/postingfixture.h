@@ -23,8 +23,8 @@ struct PostingFixture : SessionFixture
 
     void grant(const QString &permission);
     // A goods with its base unit (ratio 1) and further units as (name, ratio) pairs.
-    void addGoods(const QString &name, const QString &unit = QStringLiteral("件"),
-                  double cost = 0, const QList<std::pair<QString, double>> &units = {});
+    void addGoods(const QString &name, const QString &unit = QStringLiteral("件"), double cost = 0,
+                  const QList<std::pair<QString, double>> &units = {});
     void addStock(const QString &goods, double quantity,
                   const QString &warehouse = QStringLiteral("主仓库"));
     void addCounterpart(const QString &kind, const QString &name, double balance = 0);

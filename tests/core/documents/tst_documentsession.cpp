@@ -1,12 +1,12 @@
 #include "core/documents/doctypes.h"
 #include "core/documents/documentprint.h"
-#include "core/documents/entrysettings.h"
-#include "core/printing/spreadsheetwriter.h"
 #include "core/documents/documentsession.h"
+#include "core/documents/entrysettings.h"
 #include "core/documents/messages.h"
 #include "core/documents/settlementform.h"
 #include "core/documents/stock.h"
 #include "core/documents/workingcopy.h"
+#include "core/printing/spreadsheetwriter.h"
 #include "postingfixture.h"
 
 #include <QTest>
@@ -26,13 +26,16 @@ struct Shop : test::PostingFixture
         : PostingFixture(dialect)
     {
         addGoods("苹果", "斤", 3);
-        exec(main(), "update 商品基本信息 set 销售价 = 10, 批发价 = 8, 特价 = 7, 编码 = '1001', 简码 = 'PG' where 名称 = '苹果'");
+        exec(main(), "update 商品基本信息 set 销售价 = 10, 批发价 = 8, 特价 = 7, 编码 = '1001', "
+                     "简码 = 'PG' where 名称 = '苹果'");
         addGoods("衬衫", "件", 30);
         exec(main(), "update 商品基本信息 set 编码 = 'CS01', 销售价 = 99 where 名称 = '衬衫'");
         addStock("苹果", 100);
         addStock("衬衫", 10);
-        exec(main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('会员类型', '金卡', '0.9')");
-        exec(main(), "insert into 对象管理 (对象类型, 名称, 会员类型, 结余, 积分) values ('顾客', '老王', '金卡', 0, 0)");
+        exec(main(),
+             "insert into 常用对象 (对象类型, 名称, 内容) values ('会员类型', '金卡', '0.9')");
+        exec(main(), "insert into 对象管理 (对象类型, 名称, 会员类型, 结余, 积分) values ('顾客', "
+                     "'老王', '金卡', 0, 0)");
         exec(main(), "insert into 常用对象 (对象类型, 名称) values ('仓库', '主仓库')");
     }
 
@@ -76,7 +79,8 @@ private slots:
                 if (network != (dialect == Dialect::Postgres))
                     continue;
                 for (const char *text : {"PG", "1001", "B2026", "苹", "", "zzz", "690001"}) {
-                    QTest::newRow(engine + text) << dialect << QString::fromUtf8(text) << network << false;
+                    QTest::newRow(engine + text)
+                        << dialect << QString::fromUtf8(text) << network << false;
                     QTest::newRow(engine + text + " own warehouse")
                         << dialect << QString::fromUtf8(text) << network << true;
                 }
@@ -92,7 +96,8 @@ private slots:
         Shop shop(dialect);
         shop.addGoods("梨", "斤", 2, {{"箱", 0.05}});
         shop.addGoods("无库存的糕");
-        shop.exec(shop.main(), "update 商品基本信息 set 简码 = null, 编码 = null, 条形码 = '690001' where 名称 = '梨'");
+        shop.exec(shop.main(), "update 商品基本信息 set 简码 = null, 编码 = null, 条形码 = "
+                               "'690001' where 名称 = '梨'");
         const auto batch = [](const QString &number) {
             StockAttributes attributes;
             attributes.batch = number;
@@ -109,14 +114,19 @@ private slots:
 
         QString reference = "select 商品基本信息.*";
         if (network)
-            reference += ", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as 小特价, "
+            reference += ", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, "
+                         "商品单位.特价 as 小特价, "
                          "商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价";
-        reference += ", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as 批号, 商品库.有效日期 as 有效日期, "
-                     "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as 库存日期, 商品库.库存数量 as 库存 "
+        reference += ", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as 批号, "
+                     "商品库.有效日期 as 有效日期, "
+                     "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as 库存日期, "
+                     "商品库.库存数量 as 库存 "
                      "from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称";
         if (network)
-            reference += " left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and 商品基本信息.单位 <> 商品单位.单位名称";
-        reference += " where (商品库.批号 like :like or 商品基本信息.名称 like :like or 商品基本信息.简码 like :like "
+            reference += " left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and "
+                         "商品基本信息.单位 <> 商品单位.单位名称";
+        reference += " where (商品库.批号 like :like or 商品基本信息.名称 like :like or "
+                     "商品基本信息.简码 like :like "
                      "or 商品基本信息.编码 like :like or 商品基本信息.条形码 = :text)";
         Params params{{"like", "%" + text + "%"}, {"text", text}};
         if (ownWarehouse) {
@@ -166,7 +176,8 @@ private slots:
         shop.prompter.clear();
         QVERIFY(!document->hold());
         QVERIFY(shop.prompter.messages().first().startsWith(msg::kHoldFailed));
-        QVERIFY(shop.prompter.messages().first().size() > msg::kHoldFailed.size()); // with the cause
+        QVERIFY(shop.prompter.messages().first().size()
+                > msg::kHoldFailed.size());    // with the cause
         QCOMPARE(document->lines().size(), 1); // still there to try again
     }
 
@@ -191,8 +202,10 @@ private slots:
 
         // A sale to him at 8.5 makes 8.5 the next price with the right to reuse it.
         shop.grant("允许零库存出货");
-        shop.exec(shop.main(), "insert into 出入库表 (单据编号, 单据类型, 对象, 名称, 单位, 销售价, 单据日期) values "
-                               "('XS-0', '销售单', '老王', '苹果', '斤', 8.5, '2026-12-01 00:00:00')");
+        shop.exec(
+            shop.main(),
+            "insert into 出入库表 (单据编号, 单据类型, 对象, 名称, 单位, 销售价, 单据日期) values "
+            "('XS-0', '销售单', '老王', '苹果', '斤', 8.5, '2026-12-01 00:00:00')");
         shop.grant("销售时自动调用上次售价");
         QVERIFY(document->takeGoods(document->searchGoods("1001"), 0));
         QCOMPARE(document->current()->line.price, 8.5);
@@ -205,7 +218,8 @@ private slots:
     void lineFilledFromGoods()
     {
         Shop shop;
-        DocumentSession document(shop.session, *FindDocumentType("销售单"), DocumentSession::Flavor::SalesEntry);
+        DocumentSession document(shop.session, *FindDocumentType("销售单"),
+                                 DocumentSession::Flavor::SalesEntry);
         QVERIFY(document.header().number.startsWith("XS-2612130900"));
         document.setCounterpart("老王");
         document.addLines({Fixture::Line("pg", 3, 0, "")});
@@ -222,8 +236,10 @@ private slots:
     void garmentBarcodeAndQuickEntry()
     {
         Shop shop;
-        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('颜色编码', '红', '01')");
-        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('尺码编码', 'XL', '05')");
+        shop.exec(shop.main(),
+                  "insert into 常用对象 (对象类型, 名称, 内容) values ('颜色编码', '红', '01')");
+        shop.exec(shop.main(),
+                  "insert into 常用对象 (对象类型, 名称, 内容) values ('尺码编码', 'XL', '05')");
         auto document = shop.open("报损单"); // no counterpart needed
         const RowSet rows = document->searchGoods("CS010105");
         QCOMPARE(rows.rows.size(), 1);
@@ -287,10 +303,15 @@ private slots:
         // Paid 100 on 90: the change is told and 90 is booked.
         QVERIFY(document->settleAndPost(Pay("100")));
         QCOMPARE(shop.prompter.messages().last(), msg::Change("10.00元"));
-        QCOMPARE(shop.scalar(shop.main(), "select 已结金额 from 出入库集 where 单据号 = :n", {{"n", number}}).toDouble(), 90.0);
+        QCOMPARE(shop.scalar(shop.main(), "select 已结金额 from 出入库集 where 单据号 = :n",
+                             {{"n", number}})
+                     .toDouble(),
+                 90.0);
         QCOMPARE(shop.stock("苹果"), 90.0);
         QCOMPARE(shop.count(shop.main(), "临时开单集"), 0);
-        QCOMPARE(shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '老王'").toDouble(), 90.0);
+        QCOMPARE(
+            shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '老王'").toDouble(),
+            90.0);
     }
 
     void settlementQuestionsAndRefusals()
@@ -317,7 +338,9 @@ private slots:
         // Printing after posting happens for a posted document only.
         shop.session.settings.printOnPosting = true;
         QList<WorkingDocument> printed;
-        document->printAfterPosting = [&](const WorkingDocument &posted) { printed.append(posted); };
+        document->printAfterPosting = [&](const WorkingDocument &posted) {
+            printed.append(posted);
+        };
         shop.prompter.answerAsk(true);
         QVERIFY(!document->settleAndPost(Pay("0")));
         QVERIFY(printed.isEmpty());
@@ -344,14 +367,16 @@ private slots:
         shop.session.company.companyName = "好味食品店";
         shop.session.user.fullName = "张小三";
         shop.exec(shop.main(), "update 对象管理 set 结余 = 20, 积分 = 5 where 名称 = '老王'");
-        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称) values ('销售单属性', '送货时间')");
+        shop.exec(shop.main(),
+                  "insert into 常用对象 (对象类型, 名称) values ('销售单属性', '送货时间')");
         auto document = shop.open();
         document->setCounterpart("老王");
         QVERIFY(document->takeGoods(document->searchGoods("PG"), 0));
         QVERIFY(document->addCurrentLine("10", ""));
         document->setLineText(0, "生产日期", "2026-12-01");
         document->setLineText(0, "保质期", "10");
-        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称, 内容) values (:k, '送货时间', '上午')",
+        shop.exec(shop.main(),
+                  "insert into 常用对象 (对象类型, 名称, 内容) values (:k, '送货时间', '上午')",
                   {{"k", document->header().number + "属性"}});
         const printing::ReportData data =
             DocumentReportData(shop.session, document->type(), document->document());
@@ -384,14 +409,17 @@ private slots:
             QVERIFY(sheet.close());
         }
         int progress = 0;
-        const auto lines = ImportLinesFromSheet(shop.session, "采购单", path, "主仓库", [&](int) { ++progress; });
+        const auto lines =
+            ImportLinesFromSheet(shop.session, "采购单", path, "主仓库", [&](int) { ++progress; });
         QVERIFY(lines);
         QCOMPARE(progress, 3);
         QCOMPARE(lines->size(), 2);
         QCOMPARE(lines->at(0).productionDate.date(), QDate(2026, 12, 1));
         QCOMPARE(lines->at(1).code, "0099");
         QCOMPARE(lines->at(1).unit, "件");
-        QCOMPARE(shop.scalar(shop.main(), "select 采购价 from 商品基本信息 where 名称 = '新梨'").toDouble(), 4.0);
+        QCOMPARE(shop.scalar(shop.main(), "select 采购价 from 商品基本信息 where 名称 = '新梨'")
+                     .toDouble(),
+                 4.0);
         QCOMPARE(shop.count(shop.main(), "商品单位", "商品名称 = '新梨' and 单位名称 = '件'"), 1);
         QVERIFY(!ImportLinesFromSheet(shop.session, "采购单", path + ".missing", "主仓库"));
 
@@ -413,13 +441,20 @@ private slots:
         QTest::addColumn<double>("booked");
         const int open = int(SettlementForm::Outcome::Open);
         const int confirmed = int(SettlementForm::Outcome::Confirmed);
-        QTest::newRow("empty paid") << false << "0" << "" << open << msg::kEnterPaidAmount << 0.0;
-        QTest::newRow("bad discount") << false << "x" << "1" << open << msg::kEnterValidDiscount << 0.0;
-        QTest::newRow("bad paid") << false << "0" << "1..2" << open << msg::kEnterValidPaid << 0.0;
-        QTest::newRow("discount above total") << false << "101" << "0" << open << msg::kDiscountAboveDue << 0.0;
-        QTest::newRow("exact") << false << "10" << "90" << confirmed << "" << 90.0;
-        QTest::newRow("counter lowered") << true << "95" << "100" << confirmed << "" << 95.0;
-        QTest::newRow("counter short") << true << "95" << "90" << open << msg::kCounterNoDebt << 0.0;
+        QTest::newRow("empty paid") << false << "0"
+                                    << "" << open << msg::kEnterPaidAmount << 0.0;
+        QTest::newRow("bad discount") << false << "x"
+                                      << "1" << open << msg::kEnterValidDiscount << 0.0;
+        QTest::newRow("bad paid") << false << "0"
+                                  << "1..2" << open << msg::kEnterValidPaid << 0.0;
+        QTest::newRow("discount above total") << false << "101"
+                                              << "0" << open << msg::kDiscountAboveDue << 0.0;
+        QTest::newRow("exact") << false << "10"
+                               << "90" << confirmed << "" << 90.0;
+        QTest::newRow("counter lowered") << true << "95"
+                                         << "100" << confirmed << "" << 95.0;
+        QTest::newRow("counter short") << true << "95"
+                                       << "90" << open << msg::kCounterNoDebt << 0.0;
     }
     void settlementForm()
     {
@@ -428,7 +463,9 @@ private slots:
         QFETCH(QString, paid);
         QFETCH(QString, message);
         Shop shop;
-        SettlementForm form(shop.session, counter ? SettlementForm::Mode::FrontCounter : SettlementForm::Mode::Document,
+        SettlementForm form(shop.session,
+                            counter ? SettlementForm::Mode::FrontCounter
+                                    : SettlementForm::Mode::Document,
                             100, {"现金", "会员卡支付"});
         form.secondAmount = second;
         form.paidAmount = paid;
@@ -441,7 +478,8 @@ private slots:
     void settlementKeys()
     {
         Shop shop;
-        SettlementForm form(shop.session, SettlementForm::Mode::FrontCounter, 100, {"现金", "会员卡支付"});
+        SettlementForm form(shop.session, SettlementForm::Mode::FrontCounter, 100,
+                            {"现金", "会员卡支付"});
         QCOMPARE(form.firstCaption(), "原价总额：");
         form.secondAmount = "95";
         form.cycleMethod();

@@ -72,7 +72,8 @@ private slots:
         Fixture shop(dialect);
         // Sequential: the counter says 41, but 42 is held.
         shop.exec(shop.main(), "insert into 常用对象 (对象类型, 值) values ('采购单编号', 41)");
-        shop.exec(shop.main(), "insert into 临时开单集 (表类, 单号) values ('采购单', 'CG-00000042')");
+        shop.exec(shop.main(),
+                  "insert into 临时开单集 (表类, 单号) values ('采购单', 'CG-00000042')");
         DocumentNumber next = NextDocumentNumber(shop.session, "采购单", "CG-");
         QCOMPARE(next.number, "CG-00000043");
         QCOMPARE(next.sequence, 43);
@@ -80,14 +81,19 @@ private slots:
         QVERIFY(SaveDocumentCounter(shop.session, "采购单", 43));
         QVERIFY(SaveDocumentCounter(shop.session, "采购单", 40));
         QVERIFY(SaveDocumentCounter(shop.session, "销售单", 7));
-        QCOMPARE(shop.scalar(shop.main(), "select 值 from 常用对象 where 对象类型 = '采购单编号'").toInt(), 43);
-        QCOMPARE(shop.scalar(shop.main(), "select 值 from 常用对象 where 对象类型 = '销售单编号'").toInt(), 7);
+        QCOMPARE(shop.scalar(shop.main(), "select 值 from 常用对象 where 对象类型 = '采购单编号'")
+                     .toInt(),
+                 43);
+        QCOMPARE(shop.scalar(shop.main(), "select 值 from 常用对象 where 对象类型 = '销售单编号'")
+                     .toInt(),
+                 7);
 
         // Time-based: a number already used (here by a draft on this workstation) is
         // skipped by taking the next second.
         shop.session.settings.sequentialNumbers = false;
         QCOMPARE(NextDocumentNumber(shop.session, "采购单", "CG-").number, "CG-261213090000");
-        shop.exec(shop.print(), "insert into 临时开单集 (表类, 单号) values ('当前采购单', 'CG-261213090000')");
+        shop.exec(shop.print(),
+                  "insert into 临时开单集 (表类, 单号) values ('当前采购单', 'CG-261213090000')");
         QCOMPARE(NextDocumentNumber(shop.session, "采购单", "CG-").number, "CG-261213090001");
 
         // A number already posted is refused at posting, and nothing is written.
@@ -108,12 +114,15 @@ private slots:
         shop.addGoods("啤酒", "箱", 0, {{"瓶", 12}});
         // A listed unit is kept in the base unit; the warehouse is created on the way.
         QVERIFY(AdjustStockRow(shop.session, 0, "二号库", "啤酒", 24, "瓶", {}));
-        QCOMPARE(shop.scalar(shop.main(), "select 库存数量 from 商品库 where 单位 = '箱'").toDouble(), 2.0);
+        QCOMPARE(
+            shop.scalar(shop.main(), "select 库存数量 from 商品库 where 单位 = '箱'").toDouble(),
+            2.0);
         QCOMPARE(shop.count(shop.main(), "常用对象", "对象类型 = '仓库' and 名称 = '二号库'"), 1);
         QCOMPARE(RowStock(shop.main(), "啤酒", "瓶", "二号库", {}), 24.0);
         // An unlisted unit gets a row of its own that no total counts.
         QVERIFY(AdjustStockRow(shop.session, 0, "二号库", "啤酒", 5, "袋", {}));
-        QCOMPARE(shop.scalar(shop.main(), "select 比率 from 商品库 where 单位 = '袋'").toDouble(), 0.0);
+        QCOMPARE(shop.scalar(shop.main(), "select 比率 from 商品库 where 单位 = '袋'").toDouble(),
+                 0.0);
         QCOMPARE(shop.stock("啤酒"), 2.0);
         QCOMPARE(RowStock(shop.main(), "啤酒", "箱", "二号库", {}), 2.0);
         const StockCheck check = CheckTotalStock(shop.session, "啤酒", "瓶", 30);
@@ -122,10 +131,14 @@ private slots:
         QCOMPARE(CheckTotalStock(shop.session, "啤酒", "袋", 1).question,
                  "当前商品\" 啤酒 \" 库存不足，您是否继续出库？");
         // A unit listed with ratio 0 is never divided by: it counts as unlisted.
-        shop.exec(shop.main(), "insert into 商品单位 (商品名称, 单位名称, 比率) values ('啤酒', '托', 0)");
+        shop.exec(shop.main(),
+                  "insert into 商品单位 (商品名称, 单位名称, 比率) values ('啤酒', '托', 0)");
         QCOMPARE(UnitRatio(shop.main(), "啤酒", "托"), 1.0);
         QVERIFY(AdjustStockRow(shop.session, 0, "二号库", "啤酒", 3, "托", {}));
-        QCOMPARE(shop.scalar(shop.main(), "select 库存数量 from 商品库 where 单位 = '托' and 比率 = 0").toDouble(), 3.0);
+        QCOMPARE(
+            shop.scalar(shop.main(), "select 库存数量 from 商品库 where 单位 = '托' and 比率 = 0")
+                .toDouble(),
+            3.0);
         QCOMPARE(shop.stock("啤酒"), 2.0);
 
         // Batches and dates tell rows apart; the last 0.0005 of a row deletes it when
@@ -150,9 +163,10 @@ private slots:
         QTest::addColumn<double>("newerIssued");
         for (const Dialect dialect : test::TestDb::Engines()) {
             const QByteArray engine = dialect == Dialect::Sqlite ? "SQLite " : "PostgreSQL ";
-            QTest::newRow(engine + "7 of 5+10") << dialect << 7.0 << false << 0.0
-                                                << (5 * 2.0 + 2 * 3.0) / 7 << 5.0 << 2.0;
-            QTest::newRow(engine + "short") << dialect << 20.0 << false << 5.0 << 0.0 << 5.0 << 10.0;
+            QTest::newRow(engine + "7 of 5+10")
+                << dialect << 7.0 << false << 0.0 << (5 * 2.0 + 2 * 3.0) / 7 << 5.0 << 2.0;
+            QTest::newRow(engine + "short")
+                << dialect << 20.0 << false << 5.0 << 0.0 << 5.0 << 10.0;
             QTest::newRow(engine + "short allowed")
                 << dialect << 20.0 << true << 0.0 << (5 * 2.0 + 10 * 3.0) / 15 << 5.0 << 10.0;
         }
@@ -164,31 +178,52 @@ private slots:
         QFETCH(bool, allowShort);
         Fixture shop(dialect);
         shop.addGoods("大米");
-        const QString batchRow = "insert into 出入库表 (单据编号, 单据类型, 名称, 仓库, 数量, 已出数量, "
-                                 "比率, 采购价, 操作时间) values (:n, '采购入库', '大米', '主仓库', :q, "
-                                 ":out, 1, :p, :t)";
-        shop.exec(shop.main(), batchRow, {{"n", "A"}, {"q", 10}, {"out", 0}, {"p", 3.0},
-                                          {"t", QDateTime(QDate(2026, 12, 2), QTime())}});
-        shop.exec(shop.main(), batchRow, {{"n", "B"}, {"q", 5}, {"out", 0}, {"p", 2.0},
-                                          {"t", QDateTime(QDate(2026, 12, 1), QTime())}});
+        const QString batchRow =
+            "insert into 出入库表 (单据编号, 单据类型, 名称, 仓库, 数量, 已出数量, "
+            "比率, 采购价, 操作时间) values (:n, '采购入库', '大米', '主仓库', :q, "
+            ":out, 1, :p, :t)";
+        shop.exec(shop.main(), batchRow,
+                  {{"n", "A"},
+                   {"q", 10},
+                   {"out", 0},
+                   {"p", 3.0},
+                   {"t", QDateTime(QDate(2026, 12, 2), QTime())}});
+        shop.exec(shop.main(), batchRow,
+                  {{"n", "B"},
+                   {"q", 5},
+                   {"out", 0},
+                   {"p", 2.0},
+                   {"t", QDateTime(QDate(2026, 12, 1), QTime())}});
         if (allowShort)
             shop.grant("允许零库存销售");
-        const auto result = ConsumeBatchesFifo(shop.session, {"报损出库", need, "件", {}, {}, "主仓库", "大米"});
+        const auto result =
+            ConsumeBatchesFifo(shop.session, {"报损出库", need, "件", {}, {}, "主仓库", "大米"});
         QVERIFY(result);
         QTEST(result->shortfall, "shortfall");
-        QVERIFY(qAbs(result->unitCost - [] { QFETCH(double, unitCost); return unitCost; }()) < 1e-9);
-        QTEST(shop.scalar(shop.main(), "select 已出数量 from 出入库表 where 单据编号 = 'B'").toDouble(), "olderIssued");
-        QTEST(shop.scalar(shop.main(), "select 已出数量 from 出入库表 where 单据编号 = 'A'").toDouble(), "newerIssued");
+        QVERIFY(qAbs(result->unitCost -
+                     [] {
+                         QFETCH(double, unitCost);
+                         return unitCost;
+                     }())
+                < 1e-9);
+        QTEST(shop.scalar(shop.main(), "select 已出数量 from 出入库表 where 单据编号 = 'B'")
+                  .toDouble(),
+              "olderIssued");
+        QTEST(shop.scalar(shop.main(), "select 已出数量 from 出入库表 where 单据编号 = 'A'")
+                  .toDouble(),
+              "newerIssued");
     }
 
     void fifoTolerance()
     {
         Fixture shop(Dialect::Sqlite);
         shop.session.settings.quantityFormat = "0.00000";
-        shop.exec(shop.main(), "insert into 出入库表 (单据编号, 单据类型, 名称, 仓库, 数量, 已出数量, 比率, "
-                               "采购价) values ('A', '成品入库', '饼干', '主仓库', 5, 0.00005, 1, 4)");
+        shop.exec(shop.main(),
+                  "insert into 出入库表 (单据编号, 单据类型, 名称, 仓库, 数量, 已出数量, 比率, "
+                  "采购价) values ('A', '成品入库', '饼干', '主仓库', 5, 0.00005, 1, 4)");
         QCOMPARE(*AverageBatchCost(shop.main(), "饼干", "主仓库"), 4.0);
-        const auto result = ConsumeBatchesFifo(shop.session, {"报损出库", 5, "件", {}, {}, "主仓库", "饼干"});
+        const auto result =
+            ConsumeBatchesFifo(shop.session, {"报损出库", 5, "件", {}, {}, "主仓库", "饼干"});
         QVERIFY(result);
         QCOMPARE(result->shortfall, 0.0);
         QCOMPARE(result->unitCost, 4.0);
@@ -252,8 +287,9 @@ private slots:
         const QString kind = FindDocumentType(type)->counterpartKind;
         shop.addCounterpart(kind, "李四", 0);
         QVERIFY(shop.post(type, {Fixture::Line("酱油", 10, 10)}, "李四",
-                          type == "报益单" ? std::nullopt
-                                           : std::optional<Settlement>(Paid(paid, discount, method))));
+                          type == "报益单"
+                              ? std::nullopt
+                              : std::optional<Settlement>(Paid(paid, discount, method))));
         QTEST(shop.balance(kind, "李四"), "balanceChange");
         const QList<LedgerRow> ledger = Ledger(shop);
         QStringList types;
@@ -286,14 +322,18 @@ private slots:
         for (const Dialect dialect : test::TestDb::Engines()) {
             const QByteArray engine = dialect == Dialect::Sqlite ? "SQLite " : "PostgreSQL ";
             // 30 箱 at 6 in stock; a 箱 holds 12 瓶.
-            QTest::newRow(engine + "purchase") << dialect << "采购单" << 10.0 << "箱" << 5.0 << 5.75 << 40.0;
+            QTest::newRow(engine + "purchase")
+                << dialect << "采购单" << 10.0 << "箱" << 5.0 << 5.75 << 40.0;
             QTest::newRow(engine + "purchase in bottles")
                 << dialect << "采购单" << 120.0 << "瓶" << 0.5 << 6.0 << 40.0;
-            QTest::newRow(engine + "purchase return") << dialect << "采购退货单" << 10.0 << "箱" << 5.0 << 6.5 << 20.0;
-            QTest::newRow(engine + "sale") << dialect << "销售单" << 5.0 << "箱" << 9.0 << 6.0 << 25.0;
+            QTest::newRow(engine + "purchase return")
+                << dialect << "采购退货单" << 10.0 << "箱" << 5.0 << 6.5 << 20.0;
+            QTest::newRow(engine + "sale")
+                << dialect << "销售单" << 5.0 << "箱" << 9.0 << 6.0 << 25.0;
             QTest::newRow(engine + "sales return in bottles")
                 << dialect << "销售退货单" << 24.0 << "瓶" << 3.0 << 6.0 << 32.0;
-            QTest::newRow(engine + "finished goods in") << dialect << "成品入库单" << 30.0 << "箱" << 4.0 << 5.0 << 60.0;
+            QTest::newRow(engine + "finished goods in")
+                << dialect << "成品入库单" << 30.0 << "箱" << 4.0 << 5.0 << 60.0;
         }
     }
     void averageCost()
@@ -307,15 +347,23 @@ private slots:
         shop.addGoods("可乐", "箱", 6, {{"瓶", 12}});
         shop.addStock("可乐", 30);
         QVERIFY2(shop.post(type, {Fixture::Line("可乐", quantity, price, unit)}, "王五",
-                          FindDocumentType(type)->accounts == AccountRule::None
-                              ? std::nullopt
-                              : std::optional<Settlement>(Paid(0))), qPrintable(shop.prompter.messages().join("|")));
-        QVERIFY(qAbs(shop.cost("可乐") - [] { QFETCH(double, cost); return cost; }()) < 1e-9);
+                           FindDocumentType(type)->accounts == AccountRule::None
+                               ? std::nullopt
+                               : std::optional<Settlement>(Paid(0))),
+                 qPrintable(shop.prompter.messages().join("|")));
+        QVERIFY(qAbs(shop.cost("可乐") -
+                     [] {
+                         QFETCH(double, cost);
+                         return cost;
+                     }())
+                < 1e-9);
         QTEST(shop.stock("可乐"), "stock");
         if (type == "成品入库单") // audited: the department is registered
             QCOMPARE(shop.count(shop.main(), "对象管理", "对象类型 = '部门' and 名称 = '王五'"), 1);
         if (type == "采购单" && unit == "箱")
-            QCOMPARE(shop.scalar(shop.main(), "select 采购价 from 商品基本信息 where 名称 = '可乐'").toDouble(), 5.0);
+            QCOMPARE(shop.scalar(shop.main(), "select 采购价 from 商品基本信息 where 名称 = '可乐'")
+                         .toDouble(),
+                     5.0);
     }
 
     void twoLinesOfOneGoods()
@@ -323,10 +371,12 @@ private slots:
         Fixture shop(Dialect::Sqlite);
         shop.addGoods("醋", "瓶", 6);
         shop.addStock("醋", 30);
-        QVERIFY(shop.post("采购单", {Fixture::Line("醋", 10, 5, "瓶"), Fixture::Line("醋", 10, 9, "瓶")},
+        QVERIFY(shop.post("采购单",
+                          {Fixture::Line("醋", 10, 5, "瓶"), Fixture::Line("醋", 10, 9, "瓶")},
                           "供货商", Paid(0)));
         // The second line starts from the stock and cost the first one left.
-        QCOMPARE(shop.scalar(shop.main(), "select 成本 from 出入库表 where 序号 = 2").toDouble(), 5.75);
+        QCOMPARE(shop.scalar(shop.main(), "select 成本 from 出入库表 where 序号 = 2").toDouble(),
+                 5.75);
         QVERIFY(qAbs(shop.cost("醋") - 6.4) < 1e-9);
         QCOMPARE(shop.stock("醋"), 50.0);
         // The new supplier is registered.
@@ -344,22 +394,26 @@ private slots:
         shop.addStock("红糖", 3);
         shop.addCounterpart("顾客", "赵六");
         // The short line is the last: everything before it is rolled back too.
-        const QList<DocumentLine> lines{Fixture::Line("白糖", 4, 5, "袋"), Fixture::Line("红糖", 5, 5, "袋")};
+        const QList<DocumentLine> lines{Fixture::Line("白糖", 4, 5, "袋"),
+                                        Fixture::Line("红糖", 5, 5, "袋")};
         QVERIFY(!shop.post("销售单", lines, "赵六", Paid(20)));
         QCOMPARE(shop.prompter.entries().size(), 1);
         QCOMPARE(shop.prompter.entries().first().caption, "库存不足提示");
-        QCOMPARE(shop.prompter.entries().first().text,
-                 "                库存不足!              \r\n\r\n商品名称：红糖\r\n\r\n规格:"
-                 "\r\n\r\n尺码:\r\n\r\n颜色:\r\n\r\n批号:\r\n\r\n生产日期:\r\n\r\n\r\n\r\n有效日期:"
-                 "\r\n\r\n\r\n\r\n出货仓库：主仓库   当前库存：3袋    出货数量：5袋    缺少数量：2袋"
-                 "           ");
+        QCOMPARE(
+            shop.prompter.entries().first().text,
+            "                库存不足!              \r\n\r\n商品名称：红糖\r\n\r\n规格:"
+            "\r\n\r\n尺码:\r\n\r\n颜色:\r\n\r\n批号:\r\n\r\n生产日期:\r\n\r\n\r\n\r\n有效日期:"
+            "\r\n\r\n\r\n\r\n出货仓库：主仓库   当前库存：3袋    出货数量：5袋    缺少数量：2袋"
+            "           ");
         QCOMPARE(shop.stock("白糖"), 10.0);
         QCOMPARE(shop.count(shop.main(), "出入库集"), 0);
         QCOMPARE(shop.count(shop.main(), "出入库表"), 0);
         QCOMPARE(shop.count(shop.main(), "财务记录"), 0);
         QCOMPARE(shop.count(shop.main(), "日常收支"), 0);
         QCOMPARE(shop.count(shop.main(), "常用对象", "对象类型 = '销售单编号'"), 0);
-        QCOMPARE(shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '赵六'").toDouble(), 0.0);
+        QCOMPARE(
+            shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '赵六'").toDouble(),
+            0.0);
 
         // Exactly what is in stock may go, counted in the base unit or in a larger one.
         shop.addGoods("冰糖", "袋", 2, {{"箱", 1.0 / 12}});
@@ -376,9 +430,13 @@ private slots:
         shop.grant("允许零库存出货");
         QVERIFY(shop.post("销售单", lines, "赵六", Paid(45)));
         QCOMPARE(shop.stock("白糖"), 6.0);
-        QCOMPARE(shop.scalar(shop.main(), "select 库存数量 from 商品库 where 名称 = '红糖'").toDouble(), -2.0);
+        QCOMPARE(
+            shop.scalar(shop.main(), "select 库存数量 from 商品库 where 名称 = '红糖'").toDouble(),
+            -2.0);
         // Points: 60 and 60 from the two sales at the boundary, 45 from this one.
-        QCOMPARE(shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '赵六'").toDouble(), 165.0);
+        QCOMPARE(
+            shop.scalar(shop.main(), "select 积分 from 对象管理 where 名称 = '赵六'").toDouble(),
+            165.0);
     }
 
     // Each ledger row carries the balance its counterpart had right after it, through
@@ -407,8 +465,10 @@ private slots:
         while (run.next()) {
             ++rows;
             expected += run.value("金额").toDouble();
-            QVERIFY2(qAbs(run.value("结余").toDouble() - expected) < 1e-9,
-                     qPrintable(QStringLiteral("row %1 (%2)").arg(rows).arg(run.value("类型").toString())));
+            QVERIFY2(
+                qAbs(run.value("结余").toDouble() - expected) < 1e-9,
+                qPrintable(
+                    QStringLiteral("row %1 (%2)").arg(rows).arg(run.value("类型").toString())));
         }
         QCOMPARE(rows, 8); // 1 + 2 + 2 + 2 for the documents, 1 undoing the void
         QCOMPARE(shop.balance("顾客", "钱七"), expected);
@@ -426,10 +486,13 @@ private slots:
         shop.grant("允许作废单据");
         shop.addGoods("盐");
         const QString prefix = FindDocumentType("销售单")->prefix;
-        const auto number = [&](int n) { return prefix + QString::number(n).rightJustified(8, u'0'); };
+        const auto number = [&](int n) {
+            return prefix + QString::number(n).rightJustified(8, u'0');
+        };
         const auto post = [&] {
-            return shop.post("销售单", {Fixture::Line("盐", 1, 2)}, "散客", Paid(2)) ? shop.lastNumber
-                                                                                     : QString();
+            return shop.post("销售单", {Fixture::Line("盐", 1, 2)}, "散客", Paid(2))
+                       ? shop.lastNumber
+                       : QString();
         };
         QCOMPARE(post(), number(1));
         QCOMPARE(post(), number(2));
@@ -437,7 +500,8 @@ private slots:
         shop.prompter.answerAsk(true);
         QVERIFY(VoidDocument(shop.session, number(3)));
         QCOMPARE(post(), number(4));
-        shop.exec(shop.main(), "insert into 临时开单集 (表类, 单号) values ('销售单', :n)", {{"n", number(5)}});
+        shop.exec(shop.main(), "insert into 临时开单集 (表类, 单号) values ('销售单', :n)",
+                  {{"n", number(5)}});
         QCOMPARE(post(), number(6));
         QCOMPARE(post(), number(7));
     }
@@ -481,8 +545,17 @@ private slots:
         second.user.rolePermissions = "%显示其他操作员单据%";
 
         WorkingDocument document;
-        document.header = {"XS-00000001", "业务甲", "顾客甲", "139", "北街1号", "主仓库",
-                           QDateTime(QDate(2026, 12, 1), QTime()), "京A123", "张三", "已配货", 0};
+        document.header = {"XS-00000001",
+                           "业务甲",
+                           "顾客甲",
+                           "139",
+                           "北街1号",
+                           "主仓库",
+                           QDateTime(QDate(2026, 12, 1), QTime()),
+                           "京A123",
+                           "张三",
+                           "已配货",
+                           0};
         for (const char *goods : {"苹果", "梨", "桃"}) {
             DocumentLine line = Fixture::Line(goods, 2, 3);
             line.code2 = "X";
@@ -520,7 +593,9 @@ private slots:
 
         // Deleting it from the list removes the held rows and attributes, never the
         // working copy of the workstation.
-        first.exec(first.main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('XS-00000001属性', '颜色', '红')");
+        first.exec(
+            first.main(),
+            "insert into 常用对象 (对象类型, 名称, 内容) values ('XS-00000001属性', '颜色', '红')");
         const QVariant id = HeldDocumentList(other, "销售单")->value(0, "ID");
         QVERIFY(DeleteHeldDocument(second, "销售单", "XS-00000001", id));
         QCOMPARE(first.count(first.main(), "临时开单集"), 0);
@@ -551,14 +626,18 @@ private slots:
         const QString matrix = MatrixTag(shop.session, "销售单");
         QCOMPARE(matrix, "张三-当前销售单");
         for (const char *size : {"M", "L"})
-            shop.exec(shop.main(), "insert into 临时数据表 (表类, 单号, 名称, 尺码, 数量) values (:t, '', 'T恤', :s, 2)",
+            shop.exec(shop.main(),
+                      "insert into 临时数据表 (表类, 单号, 名称, 尺码, 数量) values (:t, '', "
+                      "'T恤', :s, 2)",
                       {{"t", matrix}, {"s", size}});
         DocumentHeader header;
         header.number = "XS-9";
         header.warehouse = "二号库";
         header.preparer = "张三";
         QVERIFY(HoldMatrixDocument(shop.session, "销售单", header));
-        QCOMPARE(shop.count(shop.main(), "临时数据表", "表类 = '销售单' and 单号 = 'XS-9' and 仓库 = '二号库'"), 2);
+        QCOMPARE(shop.count(shop.main(), "临时数据表",
+                            "表类 = '销售单' and 单号 = 'XS-9' and 仓库 = '二号库'"),
+                 2);
         QCOMPARE(shop.count(shop.main(), "临时数据表", "表类 = :t", {{"t", matrix}}), 0);
 
         const auto retrieved = RetrieveMatrixDocument(shop.session, "销售单", "XS-9");
@@ -625,7 +704,8 @@ private slots:
         s.grant("允许零库存出货");
         s.grant("允许作废单据");
         s.addCounterpart("顾客", "会员甲", -200); // stored value 200
-        QVERIFY(s.post("前台销售单", {Fixture::Line("牛奶", 10, 5)}, "会员甲", Paid(50, 0, "会员卡支付"), "QT-1"));
+        QVERIFY(s.post("前台销售单", {Fixture::Line("牛奶", 10, 5)}, "会员甲",
+                       Paid(50, 0, "会员卡支付"), "QT-1"));
         QCOMPARE(s.balance("顾客", "会员甲"), -150.0);
         QCOMPARE(s.count(s.main(), "财务记录"), 0); // customer ledger lives with the members
         s.prompter.answerAsk(true);
@@ -647,13 +727,14 @@ private slots:
         shop.addCounterpart("顾客", "会员乙", 0);
         // A deferred foreign key the ledger trigger breaks while the switch is on: the
         // statements succeed and the commit fails.
-        for (const char *sql :
-             {"pragma foreign_keys = on", "create table 故障开关 (开 integer)",
-              "create table 故障目标 (id integer primary key)",
-              "create table 故障 (目标 integer references 故障目标 (id) deferrable initially deferred)",
-              "create trigger 注入故障 after insert on 财务记录 when exists (select 1 from 故障开关) "
-              "begin insert into 故障 values (1); end",
-              "insert into 故障开关 values (1)"})
+        for (const char *sql : {"pragma foreign_keys = on", "create table 故障开关 (开 integer)",
+                                "create table 故障目标 (id integer primary key)",
+                                "create table 故障 (目标 integer references 故障目标 (id) "
+                                "deferrable initially deferred)",
+                                "create trigger 注入故障 after insert on 财务记录 when exists "
+                                "(select 1 from 故障开关) "
+                                "begin insert into 故障 values (1); end",
+                                "insert into 故障开关 values (1)"})
             shop.exec(member, QString::fromUtf8(sql));
 
         QVERIFY(shop.post("销售单", {Fixture::Line("牛奶", 10, 5)}, "会员乙", Paid(20)));
@@ -675,9 +756,10 @@ private slots:
 
         // The same batch once more, as after a crash before its pending rows were removed.
         for (const QVariantList &row : pending->rows)
-            shop.exec(shop.main(),
-                      "insert into 会员待办 (批次, 序号, 语句, 参数, 时间) values (:b, :i, :s, :p, :t)",
-                      {{"b", row[0]}, {"i", row[1]}, {"s", row[2]}, {"p", row[3]}, {"t", row[4]}});
+            shop.exec(
+                shop.main(),
+                "insert into 会员待办 (批次, 序号, 语句, 参数, 时间) values (:b, :i, :s, :p, :t)",
+                {{"b", row[0]}, {"i", row[1]}, {"s", row[2]}, {"p", row[3]}, {"t", row[4]}});
         QVERIFY(ApplyPendingMemberChanges(shop.main(), member));
         QCOMPARE(shop.balance("顾客", "会员乙"), 30.0);
         QCOMPARE(shop.count(member, "财务记录"), 2);
@@ -717,7 +799,8 @@ private slots:
         line.productionDate = QDateTime(QDate(2026, 12, 10), QTime());
         QVERIFY(shop.post("销售单", {line}, "顾客乙", Paid(12)));
         const QString number = shop.lastNumber;
-        shop.exec(shop.main(), "insert into 常用对象 (对象类型, 名称, 内容) values (:k, '送货', '上午')",
+        shop.exec(shop.main(),
+                  "insert into 常用对象 (对象类型, 名称, 内容) values (:k, '送货', '上午')",
                   {{"k", number + "属性"}});
 
         shop.session.user.userName = "店长";
@@ -745,7 +828,9 @@ private slots:
         // Posting it again under the same number passes the duplicate check.
         Settlement settlement = Paid(12);
         settlement.due = 12;
-        QVERIFY(PostWorkingDocument(shop.session, *FindDocumentType("销售单"), *document, 0, &settlement).ok());
+        QVERIFY(PostWorkingDocument(shop.session, *FindDocumentType("销售单"), *document, 0,
+                                    &settlement)
+                    .ok());
         QCOMPARE(shop.stock("面包"), -3.0);
         QCOMPARE(shop.count(shop.main(), "临时开单集"), 0);
     }
@@ -780,7 +865,9 @@ private slots:
                 document.lines = {Fixture::Line("矿泉水", 2, 1, "瓶")};
                 Settlement settlement;
                 settlement.due = settlement.paid = 2;
-                if (PostWorkingDocument(session, *FindDocumentType("销售单"), document, 0, &settlement).ok())
+                if (PostWorkingDocument(session, *FindDocumentType("销售单"), document, 0,
+                                        &settlement)
+                        .ok())
                     ++posted;
             }
         };
