@@ -6,7 +6,7 @@
 #include "core/db/upgrade.h"
 #include "core/masterdata/goodsjson.h"
 #include "core/startup/edition.h"
-#include "core/startup/login.h"
+#include "core/access/login.h"
 #include "core/startup/networkconnect.h"
 #include "core/startup/programfolder.h"
 #include "core/startup/settingkeys.h"

@@ -1,4 +1,4 @@
-#include "core/common/columnsettings.h"
+#include "core/layout/columnsettings.h"
 #include "core/db/runner.h"
 #include "core/db/upgrade.h"
 #include "testdb.h"

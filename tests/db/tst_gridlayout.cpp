@@ -1,5 +1,5 @@
-#include "core/common/columnsettings.h"
-#include "core/common/gridlayout.h"
+#include "core/layout/columnsettings.h"
+#include "core/layout/gridlayout.h"
 #include "core/db/runner.h"
 #include "core/db/upgrade.h"
 #include "testdb.h"

@@ -1,4 +1,4 @@
-#include "core/common/columnsettings.h"
+#include "core/layout/columnsettings.h"
 #include "core/common/messages.h"
 #include "core/db/upgrade.h"
 #include "recordingprompter.h"

@@ -3,7 +3,7 @@
 #include "core/db/runner.h"
 #include "core/db/upgrade.h"
 #include "core/mainwindow/messages.h"
-#include "core/mainwindow/permissions.h"
+#include "core/access/permissions.h"
 #include "recordingprompter.h"
 #include "sessionfixture.h"
 #include "testdb.h"

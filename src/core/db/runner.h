@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "rowset.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -68,15 +69,7 @@ SqlRun RunSql(Connection &connection, const QString &sql, const Params &params =
 // The same without the lost-server check, for callers that handle every failure themselves.
 SqlRun RunSqlDirect(Connection &connection, const QString &sql, const Params &params = {});
 
-// Rows of a select as column names and values, for lists shown in the shared grid.
-struct RowSet
-{
-    QStringList columns;
-    QList<QVariantList> rows;
-
-    int columnIndex(const QString &column) const;
-    QVariant value(int row, const QString &column) const;
-};
+// The rows of a select; empty optional when the statement failed.
 std::optional<RowSet> QueryRows(Connection &connection, const QString &sql,
                                 const Params &params = {});
 

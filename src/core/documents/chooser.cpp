@@ -238,4 +238,11 @@ bool DeleteListRow(Session &session, ListTable table, const QString &type, const
     return ok;
 }
 
+std::optional<db::RowSet> LoadChooserRows(const ChooserSource &source)
+{
+    if (!source.connection)
+        return std::nullopt;
+    return db::QueryRows(*source.connection, source.sql, source.params);
+}
+
 } // namespace fm

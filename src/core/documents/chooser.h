@@ -26,6 +26,9 @@ struct ChooserSource
     db::Params params;
 };
 
+// The rows of a source; empty optional when its statement failed.
+std::optional<db::RowSet> LoadChooserRows(const ChooserSource &source);
+
 // The connection a typed list lives on: customers in 对象管理 sit with the members,
 // everything else in the main database.
 db::Connection &ListConnection(Session &session, ListTable table, const QString &type);

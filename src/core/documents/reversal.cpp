@@ -3,7 +3,7 @@
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/db/transaction.h"
-#include "core/mainwindow/permissions.h"
+#include "core/access/permissions.h"
 #include "core/startup/session.h"
 #include "doctypes.h"
 #include "messages.h"

@@ -2,7 +2,7 @@
 
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
-#include "core/mainwindow/permissions.h"
+#include "core/access/permissions.h"
 #include "core/startup/session.h"
 #include "messages.h"
 

@@ -6,7 +6,7 @@
 #include "core/db/runner.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
-#include "core/mainwindow/permissions.h"
+#include "core/access/permissions.h"
 #include "doctypes.h"
 #include "messages.h"
 

@@ -4,7 +4,7 @@
 #include "core/common/prompter.h"
 #include "core/db/messages.h"
 #include "core/db/transaction.h"
-#include "core/mainwindow/permissions.h"
+#include "core/access/permissions.h"
 #include "core/startup/session.h"
 #include "messages.h"
 

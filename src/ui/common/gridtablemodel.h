@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/gridlayout.h"
-#include "core/db/runner.h"
+#include "core/layout/gridlayout.h"
+#include "core/db/rowset.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

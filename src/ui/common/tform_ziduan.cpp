@@ -1,6 +1,6 @@
 #include "tform_ziduan.h"
 
-#include "core/common/columnsettings.h"
+#include "core/layout/columnsettings.h"
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
 #include "fieldsettingsmodel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/gridlayout.h"
+#include "core/layout/gridlayout.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/runner.h"
+#include "core/db/rowset.h"
 
 #include <QTimer>
 #include <QWidget>

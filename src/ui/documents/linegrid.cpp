@@ -1,6 +1,6 @@
 #include "linegrid.h"
 
-#include "core/common/gridlayout.h"
+#include "core/layout/gridlayout.h"
 #include "core/common/messages.h"
 #include "core/documents/documentsession.h"
 #include "core/documents/messages.h"

@@ -184,10 +184,7 @@ void TForm_find::setChooseButtonsVisible(bool visible)
 // `row` -1 goes to the last row, as "刷 新" does.
 void TForm_find::reload(int row)
 {
-    std::optional<db::RowSet> rows;
-    if (m_source.connection)
-        rows = db::QueryRows(*m_source.connection, m_source.sql, m_source.params);
-    m_loaded = rows.value_or(db::RowSet{});
+    m_loaded = LoadChooserRows(m_source).value_or(db::RowSet{});
     showRows(m_loaded);
     const int count = m_grid->recordCount();
     if (count > 0)

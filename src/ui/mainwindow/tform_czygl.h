@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mainwindow/operators.h"
+#include "core/access/operators.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "core/common/prompter.h"
 #include "core/mainwindow/messages.h"
-#include "core/mainwindow/operators.h"
+#include "core/access/operators.h"
 
 #include <QGridLayout>
 #include <QLabel>

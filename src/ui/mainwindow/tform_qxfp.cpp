@@ -2,8 +2,8 @@
 
 #include "core/common/prompter.h"
 #include "core/mainwindow/messages.h"
-#include "core/mainwindow/operators.h"
-#include "core/mainwindow/permissions.h"
+#include "core/access/operators.h"
+#include "core/access/permissions.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

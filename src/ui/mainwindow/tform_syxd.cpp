@@ -2,7 +2,7 @@
 
 #include "core/common/prompter.h"
 #include "core/mainwindow/messages.h"
-#include "core/mainwindow/ownaccount.h"
+#include "core/access/ownaccount.h"
 #include "core/startup/session.h"
 
 #include <QFormLayout>

@@ -4,7 +4,7 @@
 #include "core/db/runner.h"
 #include "core/startup/edition.h"
 #include "core/startup/identity.h"
-#include "core/startup/login.h"
+#include "core/access/login.h"
 #include "core/startup/messages.h"
 #include "core/startup/passwordstore.h"
 #include "core/startup/startup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/connection.h"
-#include "session.h"
+#include "core/startup/session.h"
 
 #include <optional>
 

@@ -5,10 +5,10 @@
 #include "core/common/prompter.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
-#include "core/mainwindow/permissions.h"
-#include "messages.h"
-#include "passwordstore.h"
-#include "settingkeys.h"
+#include "core/startup/messages.h"
+#include "core/startup/passwordstore.h"
+#include "core/startup/settingkeys.h"
+#include "permissions.h"
 
 namespace fm {
 

@@ -261,8 +261,8 @@ bool RequirePermission(const Session &session, const QString &permission)
 {
     if (HasPermission(session.user, permission))
         return true;
-    session.prompter->info(mainwindow::messages::NoPermission(permission),
-                           mainwindow::messages::kCaptionNoPermission);
+    session.prompter->info(access::messages::NoPermission(permission),
+                           access::messages::kCaptionNoPermission);
     return false;
 }
 

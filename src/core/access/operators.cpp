@@ -11,7 +11,7 @@
 
 namespace fm {
 
-namespace msg = mainwindow::messages;
+namespace msg = access::messages;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "gridlayout.h"
 
 #include "columnsettings.h"
+#include "core/common/messages.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
-#include "messages.h"
 
 #include <QSet>
 

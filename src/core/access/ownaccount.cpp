@@ -10,7 +10,7 @@ namespace fm {
 
 namespace {
 
-namespace msg = mainwindow::messages;
+namespace msg = access::messages;
 
 std::optional<QString> AskPassword(Prompter &prompter, const QString &prompt)
 {
