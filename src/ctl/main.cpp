@@ -1,12 +1,12 @@
 // foodctl: maintenance and scripting over the same core the program uses.
 
+#include "core/access/login.h"
 #include "core/common/inifile.h"
 #include "core/common/prompter.h"
 #include "core/common/version.h"
 #include "core/db/upgrade.h"
 #include "core/masterdata/goodsjson.h"
 #include "core/startup/edition.h"
-#include "core/access/login.h"
 #include "core/startup/networkconnect.h"
 #include "core/startup/programfolder.h"
 #include "core/startup/settingkeys.h"

@@ -1,7 +1,7 @@
 #include "operatorsession.h"
 
-#include "core/common/inifile.h"
 #include "core/access/login.h"
+#include "core/common/inifile.h"
 #include "core/startup/networkconnect.h"
 #include "core/startup/sharedserver.h"
 #include "core/startup/startup.h"

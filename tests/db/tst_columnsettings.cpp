@@ -1,6 +1,6 @@
-#include "core/layout/columnsettings.h"
 #include "core/db/runner.h"
 #include "core/db/upgrade.h"
+#include "core/layout/columnsettings.h"
 #include "testdb.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "core/layout/columnsettings.h"
-#include "core/layout/gridlayout.h"
 #include "core/db/runner.h"
 #include "core/db/upgrade.h"
+#include "core/layout/columnsettings.h"
+#include "core/layout/gridlayout.h"
 #include "testdb.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "core/layout/columnsettings.h"
 #include "core/common/messages.h"
 #include "core/db/upgrade.h"
+#include "core/layout/columnsettings.h"
 #include "recordingprompter.h"
 #include "testdb.h"
 #include "ui/common/datagrid.h"

@@ -1,9 +1,9 @@
 // The main window driven as an operator uses it, on the offscreen platform.
 
+#include "core/access/permissions.h"
 #include "core/db/runner.h"
 #include "core/db/upgrade.h"
 #include "core/mainwindow/messages.h"
-#include "core/access/permissions.h"
 #include "recordingprompter.h"
 #include "sessionfixture.h"
 #include "testdb.h"

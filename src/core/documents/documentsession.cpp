@@ -1,9 +1,9 @@
 #include "documentsession.h"
 
+#include "core/access/permissions.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/db/messages.h"
-#include "core/access/permissions.h"
 #include "core/masterdata/colourgroups.h"
 #include "core/startup/session.h"
 #include "messages.h"

@@ -1,9 +1,9 @@
 #include "reversal.h"
 
+#include "core/access/permissions.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/db/transaction.h"
-#include "core/access/permissions.h"
 #include "core/startup/session.h"
 #include "doctypes.h"
 #include "messages.h"

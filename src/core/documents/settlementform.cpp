@@ -1,8 +1,8 @@
 #include "settlementform.h"
 
+#include "core/access/permissions.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
-#include "core/access/permissions.h"
 #include "core/startup/session.h"
 #include "messages.h"
 

@@ -1,12 +1,12 @@
 #include "stock.h"
 
 #include "binding.h"
+#include "core/access/permissions.h"
 #include "core/common/numberformat.h"
 #include "core/common/pinyin.h"
 #include "core/db/runner.h"
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
-#include "core/access/permissions.h"
 #include "doctypes.h"
 #include "messages.h"
 

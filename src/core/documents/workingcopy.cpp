@@ -1,10 +1,10 @@
 #include "workingcopy.h"
 
 #include "binding.h"
+#include "core/access/permissions.h"
 #include "core/common/prompter.h"
 #include "core/db/messages.h"
 #include "core/db/transaction.h"
-#include "core/access/permissions.h"
 #include "core/startup/session.h"
 #include "messages.h"
 

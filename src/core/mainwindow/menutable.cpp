@@ -1,7 +1,7 @@
 #include "menutable.h"
 
-#include "core/common/inifile.h"
 #include "core/access/permissions.h"
+#include "core/common/inifile.h"
 #include "core/plugins/pluginhost.h"
 #include "core/startup/settingkeys.h"
 

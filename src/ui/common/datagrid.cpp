@@ -1,9 +1,9 @@
 #include "datagrid.h"
 
-#include "core/layout/columnsettings.h"
+#include "core/access/permissions.h"
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
-#include "core/access/permissions.h"
+#include "core/layout/columnsettings.h"
 #include "core/startup/session.h"
 #include "gridtablemodel.h"
 #include "tform_ziduan.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layout/gridlayout.h"
 #include "core/db/rowset.h"
+#include "core/layout/gridlayout.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

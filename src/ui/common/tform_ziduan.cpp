@@ -1,8 +1,8 @@
 #include "tform_ziduan.h"
 
-#include "core/layout/columnsettings.h"
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
+#include "core/layout/columnsettings.h"
 #include "fieldsettingsmodel.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "linegrid.h"
 
-#include "core/layout/gridlayout.h"
 #include "core/common/messages.h"
 #include "core/documents/documentsession.h"
 #include "core/documents/messages.h"
+#include "core/layout/gridlayout.h"
 #include "core/startup/session.h"
 #include "tform_spinfo.h"
 #include "ui/common/datagrid.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/layout/gridlayout.h"
 #include "core/documents/chooser.h"
+#include "core/layout/gridlayout.h"
 
 #include <QDialog>
 

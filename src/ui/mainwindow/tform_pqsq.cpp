@@ -1,8 +1,8 @@
 #include "tform_pqsq.h"
 
+#include "core/access/operators.h"
 #include "core/common/prompter.h"
 #include "core/mainwindow/messages.h"
-#include "core/access/operators.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "tform_qxfp.h"
 
-#include "core/common/prompter.h"
-#include "core/mainwindow/messages.h"
 #include "core/access/operators.h"
 #include "core/access/permissions.h"
+#include "core/common/prompter.h"
+#include "core/mainwindow/messages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

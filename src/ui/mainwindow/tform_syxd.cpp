@@ -1,8 +1,8 @@
 #include "tform_syxd.h"
 
+#include "core/access/ownaccount.h"
 #include "core/common/prompter.h"
 #include "core/mainwindow/messages.h"
-#include "core/access/ownaccount.h"
 #include "core/startup/session.h"
 
 #include <QFormLayout>

@@ -1,10 +1,10 @@
 #include "tformmain.h"
 
+#include "core/access/ownaccount.h"
+#include "core/access/permissions.h"
 #include "core/common/prompter.h"
 #include "core/mainwindow/legacydata.h"
 #include "core/mainwindow/messages.h"
-#include "core/access/ownaccount.h"
-#include "core/access/permissions.h"
 #include "core/startup/session.h"
 #include "tform_syxd.h"
 #include "tquanxianshezhi1.h"

@@ -1,7 +1,7 @@
 #include "tquanxianshezhi1.h"
 
-#include "core/mainwindow/messages.h"
 #include "core/access/operators.h"
+#include "core/mainwindow/messages.h"
 #include "tform_czygl.h"
 #include "tform_pqsq.h"
 #include "tform_qxfp.h"

@@ -1,9 +1,9 @@
 #include "application.h"
 
+#include "core/access/permissions.h"
 #include "core/comms/tmyupdate.h"
 #include "core/db/lostserver.h"
 #include "core/mainwindow/menutable.h"
-#include "core/access/permissions.h"
 #include "core/startup/programfolder.h"
 #include "core/startup/session.h"
 #include "core/startup/startup.h"

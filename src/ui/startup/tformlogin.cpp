@@ -1,7 +1,7 @@
 #include "tformlogin.h"
 
-#include "core/common/prompter.h"
 #include "core/access/login.h"
+#include "core/common/prompter.h"
 #include "core/startup/maintenance.h"
 #include "core/startup/messages.h"
 #include "core/startup/passwordstore.h"

@@ -1,6 +1,6 @@
+#include "core/access/permissions.h"
 #include "core/db/runner.h"
 #include "core/db/upgrade.h"
-#include "core/access/permissions.h"
 #include "testdb.h"
 
 #include <QTest>
