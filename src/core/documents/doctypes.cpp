@@ -29,6 +29,7 @@ DocumentType Type(const char *name, const QString &direction, const char *prefix
     type.finishing = finishing;
     type.cost = cost;
     type.accounts = accounts;
+    type.production = kind == kDepartment;
     return type;
 }
 
@@ -59,13 +60,18 @@ QList<DocumentType> MakeDocumentTypes()
         Type("前台销售单", kOut, "", kCustomer, "", F::CounterSettlement, C::None, A::CounterSale,
              "销售出库单"),
     };
-    types[0].updatesPurchasePrice = true;
+    for (DocumentType &type : types) {
+        type.updatesPurchasePrice = type.name == QStringLiteral("采购单");
+        type.choosesUnit = type.accounts == A::Purchase || type.accounts == A::PurchaseReturn
+                           || type.accounts == A::Sale || type.accounts == A::SaleReturn;
+        type.tracksDelivery = type.name == QStringLiteral("销售单");
+    }
     return types;
 }
 
 QList<DocumentType> MakeSalesEntryTypes()
 {
-    return {
+    QList<DocumentType> types{
         Type("销售单", kOut, "XS-", kCustomer, "商 品 销 售 单", F::SettleAndPost, C::None, A::Sale,
              "销售出库单"),
         Type("生产领料单", kOut, "SC-", kDepartment, "生 产 领 料 单", F::SettleAndPost, C::None,
@@ -77,6 +83,9 @@ QList<DocumentType> MakeSalesEntryTypes()
         Type("成品入库单", kIn, "CP-", QStringLiteral("生产部门"), "成 品 入 库 单",
              F::SettleAndPost, C::AverageIn, A::None),
     };
+    types[0].choosesUnit = true;
+    types[0].tracksDelivery = true;
+    return types;
 }
 
 } // namespace

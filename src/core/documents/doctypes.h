@@ -33,6 +33,9 @@ struct DocumentType
     CostEffect cost = CostEffect::None;
     AccountRule accounts = AccountRule::None;
     bool updatesPurchasePrice = false; // keeps the last purchase price per base unit
+    bool choosesUnit = false;          // a line's unit is chosen from the goods' units
+    bool production = false;           // the counterpart is a department; its people handle
+    bool tracksDelivery = false;       // held documents carry 单据状态 and are allocated
 
     bool isOutbound() const { return direction == QStringLiteral("出"); }
 };

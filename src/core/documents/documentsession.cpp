@@ -224,8 +224,7 @@ QString DocumentSession::counterpartChooserCaption() const
 QString DocumentSession::handlerChooserCaption() const
 {
     return QStringLiteral("请选择")
-           + (m_type.counterpartKind == QStringLiteral("部门") ? QStringLiteral("经手人")
-                                                               : QStringLiteral("业务员"));
+           + (m_type.production ? QStringLiteral("经手人") : QStringLiteral("业务员"));
 }
 
 db::RowSet DocumentSession::counterpartChoices() const
@@ -247,9 +246,7 @@ db::RowSet DocumentSession::counterpartChoices() const
 
 db::RowSet DocumentSession::handlerChoices() const
 {
-    const QString role = m_type.counterpartKind == QStringLiteral("部门")
-                             ? QStringLiteral("经手人")
-                             : QStringLiteral("业务员");
+    const QString role = m_type.production ? QStringLiteral("经手人") : QStringLiteral("业务员");
     return db::QueryRows(m_session.connections.MainConnection(),
                          QStringLiteral("select * from 对象管理 where 对象类型 = :k order by 名称"),
                          {{"k", m_type.counterpartKind + role}})

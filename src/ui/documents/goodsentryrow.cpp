@@ -279,11 +279,7 @@ void GoodsEntryRow::offerNewGoods(const QString &text)
 void GoodsEntryRow::openUnitList()
 {
     const std::optional<CurrentGoods> &current = m_session.current();
-    const QString type = m_session.type().name;
-    const bool unitTypes = type == QStringLiteral("销售单") || type == QStringLiteral("销售退货单")
-                           || type == QStringLiteral("采购单")
-                           || type == QStringLiteral("采购退货单");
-    if (!current || !unitTypes || current->units.size() < 2)
+    if (!current || !m_session.type().choosesUnit || current->units.size() < 2)
         return;
     m_unit->setFocus();
     m_unit->showPopup();

@@ -92,7 +92,7 @@ public:
             return section + 1;
         if (const QString title = m_titles.value(section); !title.isEmpty())
             return title;
-        const bool production = m_session.type().counterpartKind == QStringLiteral("部门");
+        const bool production = m_session.type().production;
         return msg::LineColumnCaption(m_columns.value(section), production);
     }
 
@@ -242,7 +242,7 @@ void LineGrid::loadLayout(const QString &key, const QList<LineGridColumn> &desig
         setLineColumns(design);
         return;
     }
-    const bool production = m_session.type().counterpartKind == QStringLiteral("部门");
+    const bool production = m_session.type().production;
     QList<GridColumnDef> definitions;
     for (const LineGridColumn &column : design)
         AddColumnDef(definitions, column.name, msg::LineColumnCaption(column.name, production),

@@ -70,7 +70,7 @@ QWidget *TForm_DanJu::buildHeader()
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setStyleSheet(QStringLiteral("color: red;"));
     last->addWidget(m_note, 1);
-    if (workingType() == QStringLiteral("销售单"))
+    if (document().type().tracksDelivery)
         last->addWidget(buildDeliveryPanel());
     layout->addLayout(last);
     return header;

@@ -1,6 +1,7 @@
 #include "tform_db_qudang.h"
 
 #include "core/common/prompter.h"
+#include "core/documents/doctypes.h"
 #include "core/documents/messages.h"
 #include "core/documents/workingcopy.h"
 #include "core/startup/session.h"
@@ -49,7 +50,8 @@ TForm_DB_QuDang::TForm_DB_QuDang(Session &session, const QString &type, QWidget 
                               {QStringLiteral("业务员"), QStringLiteral("业务员"), true, 80},
                               {QStringLiteral("仓库"), QStringLiteral("仓库"), true, 80},
                               {QStringLiteral("制单人"), QStringLiteral("制单人"), true, 80}};
-    const bool sales = type == QStringLiteral("销售单");
+    const DocumentType *found = FindDocumentType(type);
+    const bool sales = found && found->tracksDelivery;
     if (sales)
         columns.append({QStringLiteral("单据状态"), QStringLiteral("单据状态"), true, 80});
     m_grid->setColumns(columns);
