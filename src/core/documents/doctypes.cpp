@@ -30,6 +30,8 @@ DocumentType Type(const char *name, const QString &direction, const char *prefix
     type.cost = cost;
     type.accounts = accounts;
     type.production = kind == kDepartment;
+    type.customerSide = kind == kCustomer;
+    type.supplierSide = kind == kSupplier;
     return type;
 }
 

@@ -36,6 +36,15 @@ struct DocumentType
     bool choosesUnit = false;          // a line's unit is chosen from the goods' units
     bool production = false;           // the counterpart is a department; its people handle
     bool tracksDelivery = false;       // held documents carry 单据状态 and are allocated
+    bool customerSide = false;         // the counterpart is a customer (member prices and data)
+    bool supplierSide = false;         // lines are priced at the purchase price
+
+    bool isSale() const { return accounts == AccountRule::Sale; }
+    bool isSaleOrReturn() const { return isSale() || accounts == AccountRule::SaleReturn; }
+    bool isPurchaseOrReturn() const
+    {
+        return accounts == AccountRule::Purchase || accounts == AccountRule::PurchaseReturn;
+    }
 
     bool isOutbound() const { return direction == QStringLiteral("出"); }
 };

@@ -80,7 +80,7 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
     }
 
     // The counterpart as the shared lists know it.
-    const bool customer = type.counterpartKind == QStringLiteral("顾客");
+    const bool customer = type.customerSide;
     db::SqlRun counterpart = db::RunSql(
         customer ? session.connections.MemberConnection() : session.connections.MainConnection(),
         QStringLiteral("select * from 对象管理 where 对象类型 = :k and 名称 = :n"),

@@ -104,16 +104,6 @@ DocumentSession::DocumentSession(Session &session, const DocumentType &type, Fla
     newDocument();
 }
 
-bool DocumentSession::isSaleOrReturn() const
-{
-    return isSale() || m_type.name == QStringLiteral("销售退货单");
-}
-
-bool DocumentSession::isPurchaseOrReturn() const
-{
-    return m_type.name == QStringLiteral("采购单") || m_type.name == QStringLiteral("采购退货单");
-}
-
 QStringList DocumentSession::warehouses() const
 {
     return Column(m_session.connections.MainConnection(),
@@ -188,7 +178,7 @@ void DocumentSession::loadCustomer()
     m_customer = {};
     if (m_header.counterpart.isEmpty())
         return;
-    const bool customer = m_type.counterpartKind == QStringLiteral("顾客");
+    const bool customer = m_type.customerSide;
     db::Connection &connection = customer ? m_session.connections.MemberConnection()
                                           : m_session.connections.MainConnection();
     db::SqlRun run = db::RunSql(
@@ -229,7 +219,7 @@ QString DocumentSession::handlerChooserCaption() const
 
 db::RowSet DocumentSession::counterpartChoices() const
 {
-    const bool customer = m_type.counterpartKind == QStringLiteral("顾客");
+    const bool customer = m_type.customerSide;
     QString sql = QStringLiteral("select * from 对象管理 where 对象类型 = :k");
     db::Params params{{"k", m_type.counterpartKind}};
     if (customer) {
@@ -703,7 +693,7 @@ bool DocumentSession::setLineText(int row, const QString &column, const QString 
                                           "= :g and 单位名称 = :u"),
                            {{"g", line.name}, {"u", unit}});
             if (run.next()) {
-                line.price = m_type.counterpartKind == QStringLiteral("供应商")
+                line.price = m_type.supplierSide
                                  ? run.value(QStringLiteral("采购价")).toDouble()
                                  : run.value(QStringLiteral("销售价")).toDouble()
                                        * (line.takesDiscount ? m_customer.discountFactor : 1);
@@ -786,7 +776,7 @@ void DocumentSession::fillLineFromGoods(int row, const db::RowSet &rows, int ind
     line.takesDiscount = value("参与折扣").isNull() || value("参与折扣").toBool();
     line.earnsPoints = value("参与积分").isNull() || value("参与积分").toBool();
     line.listPrice = value("销售价").toDouble();
-    line.price = m_type.counterpartKind == QStringLiteral("供应商")
+    line.price = m_type.supplierSide
                      ? value("采购价").toDouble()
                      : line.listPrice * (line.takesDiscount ? m_customer.discountFactor : 1);
     emit changed();

@@ -179,9 +179,9 @@ private:
     QStringList unitPrices(const QString &goods, const QString &unit) const;
     void addQuickLine(const DocumentLine &line);
     bool requireCounterpart();
-    bool isSale() const { return m_type.name == QStringLiteral("销售单"); }
-    bool isSaleOrReturn() const;
-    bool isPurchaseOrReturn() const;
+    bool isSale() const { return m_type.isSale(); }
+    bool isSaleOrReturn() const { return m_type.isSaleOrReturn(); }
+    bool isPurchaseOrReturn() const { return m_type.isPurchaseOrReturn(); }
 
     Session &m_session;
     DocumentType m_type;

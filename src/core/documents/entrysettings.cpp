@@ -6,6 +6,7 @@
 #include "core/printing/spreadsheetreader.h"
 #include "core/startup/session.h"
 #include "core/startup/settingkeys.h"
+#include "doctypes.h"
 
 namespace fm {
 
@@ -55,8 +56,9 @@ std::optional<QList<DocumentLine>> ImportLinesFromSheet(Session &session, const 
     const int listPrice = column({"原价"});
 
     db::Connection &main = session.connections.MainConnection();
-    const bool purchase = type == QStringLiteral("采购单");
-    const bool sale = type == QStringLiteral("销售单");
+    const DocumentType *found = FindDocumentType(type);
+    const bool purchase = found && found->updatesPurchasePrice;
+    const bool sale = found && found->isSale();
     QList<DocumentLine> lines;
     for (int row = 1; row < sheet.rowCount(); ++row) {
         if (progress)

@@ -333,9 +333,9 @@ PostingResult DocumentPoster::failed() const
 
 bool DocumentPoster::ensureGoods(const DocumentLine &line, GoodsState *state)
 {
-    const bool sale = m_request.type == QStringLiteral("销售单")
-                      || m_request.type == QStringLiteral("前台销售单");
-    const bool purchase = m_request.type == QStringLiteral("采购单");
+    // New goods take the line's price as their sale or purchase price.
+    const bool sale = m_type && (m_type->isSale() || m_type->accounts == AccountRule::CounterSale);
+    const bool purchase = m_type && m_type->updatesPurchasePrice;
     if (!EnsureGoods(m_session, {line.name, line.code, line.category, sale ? line.price : 0,
                                  purchase ? line.price : 0, line.shelfLife, line.producer,
                                  line.unit, line.specification}))

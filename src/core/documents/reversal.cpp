@@ -113,7 +113,8 @@ bool ReverseAccount(Session &session, const QString &number, const PostedHeader 
 {
     double rest = header.due - header.discount - header.paid;
     // Paid from the member card's stored value: the sale took the whole amount off it.
-    if (header.type == QStringLiteral("前台销售单")
+    const DocumentType *type = FindDocumentType(header.type);
+    if (type && type->accounts == AccountRule::CounterSale
         && header.paymentMethod == QStringLiteral("会员卡支付"))
         rest = header.due - header.discount;
     if (FormatNumber(rest, session.settings.quantityFormat).toDouble() == 0)
