@@ -28,7 +28,9 @@ QWidget *Owner(QWidget *given)
         return given;
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    // Not the status window of long work, which is hidden when the work ends.
+    return active && active->windowType() != Qt::SplashScreen ? active : nullptr;
 }
 
 // Texts are shown as plain text: some come from outside (a server's or relay's message),

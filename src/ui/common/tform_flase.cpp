@@ -9,6 +9,7 @@ namespace fm::ui {
 TForm_flase::TForm_flase()
 {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating); // the operator's window keeps the focus
     setFixedSize(300, 80);
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
