@@ -12,4 +12,11 @@ SessionFixture::SessionFixture(db::Dialect dialect)
     session.prompter = &prompter;
 }
 
+QVariant SessionFixture::scalar(db::Connection &connection, const QString &sql,
+                                const db::Params &params)
+{
+    db::SqlRun run = db::RunSql(connection, sql, params);
+    return run.next() ? run.query()->value(0) : QVariant();
+}
+
 } // namespace fm::test

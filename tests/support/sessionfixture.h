@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/runner.h"
 #include "core/startup/session.h"
 #include "recordingprompter.h"
 #include "testdb.h"
@@ -18,6 +19,13 @@ struct SessionFixture
     Session session;
 
     db::Connection &main() { return session.connections.MainConnection(); }
+
+    // The first column of the first row of a select; null when there is none.
+    QVariant scalar(db::Connection &connection, const QString &sql, const db::Params &params = {});
+    QVariant scalar(const QString &sql, const db::Params &params = {})
+    {
+        return scalar(main(), sql, params);
+    }
 };
 
 } // namespace fm::test

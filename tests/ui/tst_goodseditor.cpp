@@ -47,11 +47,6 @@ struct Fixture : test::SessionFixture
             RunSql(main(), "insert into 常用对象 (对象类型, 名称) values ('常用单位', :u)",
                    {{"u", QString::fromUtf8(unit)}});
     }
-    QVariant scalar(const QString &sql)
-    {
-        SqlRun run = RunSql(main(), sql);
-        return run.next() ? run.query()->value(0) : QVariant();
-    }
 };
 
 // Types text character by character, Chinese included (keyClicks takes ASCII only).

@@ -69,6 +69,13 @@ SqlRun RunSql(Connection &connection, const QString &sql, const Params &params =
 // The same without the lost-server check, for callers that handle every failure themselves.
 SqlRun RunSqlDirect(Connection &connection, const QString &sql, const Params &params = {});
 
+// Runs a statement whose rows nobody reads; true when it succeeded (a failure is logged
+// and kept as the connection's last failure).
+inline bool Run(Connection &connection, const QString &sql, const Params &params = {})
+{
+    return RunSql(connection, sql, params).ok();
+}
+
 // The rows of a select; empty optional when the statement failed.
 std::optional<RowSet> QueryRows(Connection &connection, const QString &sql,
                                 const Params &params = {});

@@ -54,11 +54,6 @@ std::optional<QString> FieldOf(const db::RowSet &rows, int row, const QString &c
     return rows.value(row, column).toString();
 }
 
-bool Run(db::Connection &connection, const QString &sql, const db::Params &params)
-{
-    return db::RunSql(connection, sql, params).ok();
-}
-
 // Renames `column` in the document headers and lines of the kinds matching `kinds`.
 bool RenameInDocuments(db::Connection &main, const QString &column, const QString &kinds,
                        const QString &oldName, const QString &newName)

@@ -61,11 +61,6 @@ constexpr DemoGoods kGoods[] = {
     {"70002", "猪肉", "生鲜", "公斤", 24, 32, nullptr, 0, "", 3},
 };
 
-bool Run(db::Connection &connection, const QString &sql, const db::Params &params)
-{
-    return db::RunSql(connection, sql, params).ok();
-}
-
 bool AddListEntry(db::Connection &main, const QString &type, const QString &name)
 {
     return Run(main, QStringLiteral("insert into 常用对象 (对象类型, 名称) values (:t, :n)"),

@@ -17,11 +17,6 @@ namespace msg = documents::messages;
 
 namespace {
 
-bool Run(db::Connection &connection, const QString &sql, const db::Params &params)
-{
-    return db::RunSql(connection, sql, params).ok();
-}
-
 // Line types whose line cost (成本) is what left the stock; the others carry their
 // purchase price.
 bool UsesLineCost(const QString &type)

@@ -56,11 +56,6 @@ std::optional<QList<DocumentHeader>> ReadHeaders(db::Connection &connection, con
     return headers;
 }
 
-bool Run(db::Connection &connection, const QString &sql, const db::Params &params = {})
-{
-    return db::RunSql(connection, sql, params).ok();
-}
-
 // The preparer a working or retrieved copy shows.
 QString ShownPreparer(const Session &session, const QString &stored)
 {

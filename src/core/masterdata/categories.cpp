@@ -36,11 +36,6 @@ void AddDescendants(const QList<CategoryNode> &nodes, QList<int> &values)
     }
 }
 
-bool Run(db::Connection &connection, const QString &sql, const db::Params &params)
-{
-    return RunSql(connection, sql, params).ok();
-}
-
 std::optional<int> LargestNumber(db::Connection &connection)
 {
     db::SqlRun run = RunSql(

@@ -33,11 +33,6 @@ bool Exists(db::Connection &connection, const QString &sql, const Params &params
     return run.ok() && run.next();
 }
 
-bool Run(db::Connection &connection, const QString &sql, const Params &params)
-{
-    return RunSql(connection, sql, params).ok();
-}
-
 QString QuickCode(const QString &name)
 {
     return PinyinOf(name, false);

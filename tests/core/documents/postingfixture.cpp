@@ -26,13 +26,6 @@ void PostingFixture::exec(db::Connection &connection, const QString &sql, const 
     QVERIFY2(run.ok(), qPrintable(sql + QStringLiteral(": ") + run.error()));
 }
 
-QVariant PostingFixture::scalar(db::Connection &connection, const QString &sql,
-                                const db::Params &params)
-{
-    db::SqlRun run = db::RunSql(connection, sql, params);
-    return run.next() ? run.query()->value(0) : QVariant();
-}
-
 int PostingFixture::count(db::Connection &connection, const QString &table, const QString &where,
                           const db::Params &params)
 {

@@ -17,7 +17,6 @@ struct PostingFixture : SessionFixture
     db::Connection &print() { return session.connections.PrintConnection(); }
 
     void exec(db::Connection &connection, const QString &sql, const db::Params &params = {});
-    QVariant scalar(db::Connection &connection, const QString &sql, const db::Params &params = {});
     int count(db::Connection &connection, const QString &table, const QString &where = {},
               const db::Params &params = {});
 

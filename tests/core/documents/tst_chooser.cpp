@@ -34,11 +34,6 @@ struct Fixture : test::SessionFixture
     {
         QVERIFY2(RunSql(c, sql, params).ok(), qPrintable(sql));
     }
-    QVariant scalar(Connection &c, const QString &sql, const Params &params = {})
-    {
-        SqlRun run = RunSql(c, sql, params);
-        return run.next() ? run.query()->value(0) : QVariant();
-    }
     QVariant addObject(Connection &c, const QString &type, const QString &name)
     {
         exec(c, "insert into 对象管理 (对象类型, 名称, 电话) values (:t, :n, '123')",

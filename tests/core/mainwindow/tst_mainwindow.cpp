@@ -36,12 +36,6 @@ struct Fixture : test::SessionFixture
     {
         session.user.userName = kLogin;
     }
-
-    QVariant scalar(const QString &sql, const Params &params = {})
-    {
-        SqlRun run = RunSql(main(), sql, params);
-        return run.next() ? run.query()->value(0) : QVariant();
-    }
 };
 
 int MenuRow(const QString &caption)

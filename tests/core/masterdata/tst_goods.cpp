@@ -31,11 +31,6 @@ struct Fixture : test::SessionFixture
     {
         QVERIFY2(RunSql(main(), sql, params).ok(), qPrintable(sql));
     }
-    QVariant scalar(const QString &sql, const Params &params = {})
-    {
-        SqlRun run = RunSql(main(), sql, params);
-        return run.next() ? run.query()->value(0) : QVariant();
-    }
     int count(const QString &table, const QString &column, const QString &name)
     {
         return scalar(QStringLiteral("select count(*) from %1 where %2 = :n").arg(table, column),
