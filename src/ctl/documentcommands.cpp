@@ -21,13 +21,13 @@ int ReportNumber(bool ok, const QString &number, const QStringList &messages)
 }
 
 // Runs `command` as the logged-in operator; `confirm` answers the questions it asks.
-int AsOperator(const ProgramFolder &folder, bool confirm, const QString &number,
+int AsOperator(const CommandContext &context, bool confirm, const QString &number,
                const std::function<bool(Session &, QString *number)> &command)
 {
     CollectingPrompter prompter(confirm);
-    Session session{folder};
+    Session session{context.folder};
     session.prompter = &prompter;
-    if (!OpenOperatorSession(session))
+    if (!OpenOperatorSession(session, context.credentials))
         return ReportNumber(false, number, prompter.messages);
     QString shownNumber = number;
     const bool ok = command(session, &shownNumber);
@@ -36,21 +36,21 @@ int AsOperator(const ProgramFolder &folder, bool confirm, const QString &number,
 
 } // namespace
 
-int PostCommand(const ProgramFolder &folder, const QStringList &arguments)
+int PostCommand(const CommandContext &context)
 {
-    if (arguments.isEmpty())
+    if (context.arguments.isEmpty())
         return ReportNumber(false, {}, {QStringLiteral("post 需要 JSON 文件或 -")});
     QFile file;
-    const bool fromInput = arguments.first() == QStringLiteral("-");
+    const bool fromInput = context.arguments.first() == QStringLiteral("-");
     if (fromInput ? !file.open(stdin, QIODevice::ReadOnly)
-                  : (file.setFileName(arguments.first()), !file.open(QIODevice::ReadOnly)))
-        return ReportNumber(false, {}, {QStringLiteral("无法读取 ") + arguments.first()});
+                  : (file.setFileName(context.arguments.first()), !file.open(QIODevice::ReadOnly)))
+        return ReportNumber(false, {}, {QStringLiteral("无法读取 ") + context.arguments.first()});
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject())
         return ReportNumber(false, {},
                             {QStringLiteral("JSON 格式错误: ") + parseError.errorString()});
-    return AsOperator(folder, false, {}, [&](Session &session, QString *number) {
+    return AsOperator(context, false, {}, [&](Session &session, QString *number) {
         const ScriptedPosting posting = PostDocumentFromJson(session, document.object());
         *number = posting.number;
         static_cast<CollectingPrompter *>(session.prompter)->messages += posting.messages;
@@ -58,23 +58,23 @@ int PostCommand(const ProgramFolder &folder, const QStringList &arguments)
     });
 }
 
-int VoidCommand(const ProgramFolder &folder, const QStringList &arguments)
+int VoidCommand(const CommandContext &context)
 {
-    const QString number = arguments.value(0);
-    return AsOperator(folder, true, number,
+    const QString number = context.arguments.value(0);
+    return AsOperator(context, true, number,
                       [&](Session &session, QString *) { return VoidDocument(session, number); });
 }
 
-int ReopenCommand(const ProgramFolder &folder, const QStringList &arguments)
+int ReopenCommand(const CommandContext &context)
 {
-    const QString number = arguments.value(0);
-    return AsOperator(folder, true, number,
+    const QString number = context.arguments.value(0);
+    return AsOperator(context, true, number,
                       [&](Session &session, QString *) { return ReopenDocument(session, number); });
 }
 
-int DemoCommand(const ProgramFolder &folder, const QStringList &)
+int DemoCommand(const CommandContext &context)
 {
-    return AsOperator(folder, false, {}, [](Session &session, QString *) {
+    return AsOperator(context, false, {}, [](Session &session, QString *) {
         bool ok = false;
         const QStringList done = SeedDemoShop(session, &ok);
         static_cast<CollectingPrompter *>(session.prompter)->messages += done;

@@ -63,8 +63,9 @@ QString AdministratorPassword(const IniFile &settings)
                                settings::kAdministratorPasswordDefault);
 }
 
-int Init(const ProgramFolder &folder, const QStringList &)
+int Init(const CommandContext &context)
 {
+    const ProgramFolder &folder = context.folder;
     QString error;
     QStringList actions =
         PrepareProgramFolder(folder, QCoreApplication::applicationDirPath(), &error);
@@ -78,15 +79,16 @@ int Init(const ProgramFolder &folder, const QStringList &)
     return Report(actions);
 }
 
-int InitServer(const ProgramFolder &folder, const QStringList &arguments)
+int InitServer(const CommandContext &context)
 {
+    const QStringList &arguments = context.arguments;
     const QString target = arguments.value(0);
     const qsizetype colon = target.lastIndexOf(u':');
     bool portOk = false;
     const int port = colon < 0 ? 0 : target.sliced(colon + 1).toInt(&portOk);
     if (colon <= 0 || !portOk || port <= 0 || port > 65535)
         return Fail(QStringLiteral("init-server 需要 HOST:PORT，例如 127.0.0.1:5432"));
-    const IniFile settings(folder.settingsFile());
+    const IniFile settings(context.folder.settingsFile());
     QString error;
     const QStringList actions =
         InitSharedDatabase(target.first(colon), port, SharedDatabaseAccount(settings),
@@ -97,20 +99,22 @@ int InitServer(const ProgramFolder &folder, const QStringList &arguments)
 }
 
 // Switches the program folder between single-user files and the shared database.
-int Edition(const ProgramFolder &folder, const QStringList &arguments)
+int Edition(const CommandContext &context)
 {
+    const QStringList &arguments = context.arguments;
     const QString database = arguments.value(0);
     if (database != QStringLiteral("网络版") && database != QStringLiteral("单机版"))
         return Fail(QStringLiteral("edition 需要 网络版 或 单机版"));
-    if (!QDir().mkpath(folder.home)
-        || !WriteEdition(QDir(folder.home).filePath(QStringLiteral("qrpe.dll")), database))
+    if (!QDir().mkpath(context.folder.home)
+        || !WriteEdition(QDir(context.folder.home).filePath(QStringLiteral("qrpe.dll")), database))
         return Fail(QStringLiteral("无法写入版本文件 qrpe.dll"));
     return Report({QStringLiteral("版本 ") + database});
 }
 
 // Build step: the empty databases installed beside the binaries.
-int ShippedDatabases(const ProgramFolder &, const QStringList &arguments)
+int ShippedDatabases(const CommandContext &context)
 {
+    const QStringList &arguments = context.arguments;
     if (arguments.isEmpty())
         return Fail(QStringLiteral("shipped-databases 需要目标目录"));
     QString error;
@@ -121,8 +125,9 @@ int ShippedDatabases(const ProgramFolder &, const QStringList &arguments)
 
 // Creates or changes one goods from JSON (a file, or "-" for standard input) through the
 // same save the goods editor uses.
-int GoodsSave(const ProgramFolder &folder, const QStringList &arguments)
+int GoodsSave(const CommandContext &context)
 {
+    const QStringList &arguments = context.arguments;
     if (arguments.isEmpty())
         return Fail(QStringLiteral("goods-save 需要 JSON 文件或 -"));
     QFile file;
@@ -136,9 +141,9 @@ int GoodsSave(const ProgramFolder &folder, const QStringList &arguments)
         return ReportJson(false, {QStringLiteral("JSON 格式错误: ") + parseError.errorString()});
 
     CollectingPrompter prompter;
-    Session session{folder};
+    Session session{context.folder};
     session.prompter = &prompter;
-    if (!OpenOperatorSession(session))
+    if (!OpenOperatorSession(session, context.credentials))
         return ReportJson(false, prompter.messages);
     GoodsRecord record =
         GoodsRecordFromJson(session.connections.MainConnection(), document.object());
@@ -150,7 +155,7 @@ struct Command
 {
     const char *name;
     const char *synopsis;
-    std::function<int(const ProgramFolder &, const QStringList &)> run;
+    std::function<int(const CommandContext &)> run;
 };
 
 const Command kCommands[] = {
@@ -240,6 +245,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString name = arguments.takeFirst();
+    Credentials credentials;
     if (parser.isSet(userOption)) {
         QString error;
         const std::optional<QString> password = OperatorPassword(
@@ -249,9 +255,8 @@ int main(int argc, char *argv[])
             &error);
         if (!password)
             return Fail(error);
-        GivenCredentials() = {parser.value(userOption), *password};
+        credentials = {parser.value(userOption), *password};
     }
-    GivenPrintFiles() = {parser.value(dataOption), parser.value(pdfOption)};
     const QString home =
         parser.isSet(homeOption) ? parser.value(homeOption) : qEnvironmentVariable("FOODMGR_HOME");
     for (const Command &command : kCommands) {
@@ -259,7 +264,10 @@ int main(int argc, char *argv[])
             continue;
         if (home.isEmpty() && name != QLatin1String("shipped-databases"))
             return Fail(QStringLiteral("请用 --home DIR 指定程序目录"));
-        return command.run(ProgramFolder(QDir(home).absolutePath()), arguments);
+        return command.run({ProgramFolder(QDir(home).absolutePath()),
+                            arguments,
+                            credentials,
+                            {parser.value(dataOption), parser.value(pdfOption)}});
     }
     return Fail(QStringLiteral("未知命令 %1\n").arg(name) + CommandHelp());
 }

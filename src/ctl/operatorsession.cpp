@@ -13,12 +13,6 @@
 
 namespace fm::ctl {
 
-Credentials &GivenCredentials()
-{
-    static Credentials credentials;
-    return credentials;
-}
-
 int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra)
 {
     QJsonObject result = extra;
@@ -35,7 +29,7 @@ int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra)
     return ok ? 0 : 1;
 }
 
-bool OpenOperatorSession(Session &session)
+bool OpenOperatorSession(Session &session, const Credentials &given)
 {
     StartupHooks hooks;
     hooks.installationFolder = QCoreApplication::applicationDirPath();
@@ -46,7 +40,6 @@ bool OpenOperatorSession(Session &session)
     };
     if (RunStartup(session, hooks) != StartupOutcome::Ready)
         return false;
-    const Credentials &given = GivenCredentials();
     const LoginOutcome login = Login(session, given.user, given.password, false, nullptr);
     if (!login.ok)
         session.prompter->info(login.message, login.caption);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandcontext.h"
 #include "core/common/prompter.h"
 #include "core/startup/session.h"
 
@@ -7,14 +8,6 @@
 #include <QStringList>
 
 namespace fm::ctl {
-
-// The operator a command acts as (--user, --password), checked like a login.
-struct Credentials
-{
-    QString user;
-    QString password;
-};
-Credentials &GivenCredentials();
 
 // Collects what the core would show in message boxes. Questions get the scripted answer
 // (No unless the command itself is the operator's confirmation); input boxes are
@@ -49,6 +42,6 @@ int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra = 
 
 // Starts like the program does (shared database through the configured address) and logs
 // the operator in; false with the reason in the prompter's messages.
-bool OpenOperatorSession(Session &session);
+bool OpenOperatorSession(Session &session, const Credentials &given);
 
 } // namespace fm::ctl

@@ -67,19 +67,13 @@ bool ReadData(const QString &path, QJsonObject *json, QString *error)
 
 } // namespace
 
-PrintFiles &GivenPrintFiles()
+int PrintTemplateCommand(const CommandContext &context)
 {
-    static PrintFiles files;
-    return files;
-}
-
-int PrintTemplateCommand(const ProgramFolder &folder, const QStringList &arguments)
-{
-    const QString name = arguments.value(0);
-    const PrintFiles &files = GivenPrintFiles();
+    const QString name = context.arguments.value(0);
+    const PrintFiles &files = context.printFiles;
     if (!printing::IsValidTemplateName(name) || files.pdf.isEmpty())
         return Fail(QStringLiteral("print-template 需要模板名称和 --pdf FILE"));
-    const QString path = printing::TemplateForPrinting(folder.home, name);
+    const QString path = printing::TemplateForPrinting(context.folder.home, name);
     if (path.isEmpty())
         return Fail(msg::TemplateMissing(name));
     QString error;

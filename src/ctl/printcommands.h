@@ -1,18 +1,8 @@
 #pragma once
 
-#include "core/startup/programfolder.h"
-
-#include <QStringList>
+#include "commandcontext.h"
 
 namespace fm::ctl {
-
-// The files print-template reads and writes (--data, --pdf).
-struct PrintFiles
-{
-    QString data;
-    QString pdf;
-};
-PrintFiles &GivenPrintFiles();
 
 // The command that needs a QGuiApplication (fonts for rendering); main() creates one only
 // for it.
@@ -22,6 +12,6 @@ inline constexpr char kPrintTemplateCommand[] = "print-template";
 // in print/bak/) with the --data JSON into the --pdf file. The JSON is
 // {"variables": {name: text}, "d1": {"columns": [...], "rows": [[...], ...]},
 //  "printTime": "yyyy-MM-ddTHH:mm:ss"}; without a print time the current one is shown.
-int PrintTemplateCommand(const ProgramFolder &folder, const QStringList &arguments);
+int PrintTemplateCommand(const CommandContext &context);
 
 } // namespace fm::ctl

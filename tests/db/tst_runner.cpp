@@ -143,9 +143,11 @@ void TstRunner::addAndReturn()
     QVERIFY(RunSql(*db, "create table 对象管理 (名称 text, 结余 double precision)"));
     QVERIFY(RunSql(*db, "insert into 对象管理 (名称, 结余) values ('张三', null)"));
     const QString where = "名称 = :n";
-    QCOMPARE(AddAndReturn(*db, "对象管理", "结余", 10.5, where, {{"n", "张三"}}), 10.5);
-    QCOMPARE(AddAndReturn(*db, "对象管理", "结余", -3, where, {{"n", "张三"}}), 7.5);
-    QCOMPARE(AddAndReturn(*db, "对象管理", "结余", 1, where, {{"n", "李四"}}), std::nullopt);
+    QCOMPARE(AddAndReturn(*db, "对象管理", "结余", 10.5, where, {{"n", "张三"}}).value, 10.5);
+    QCOMPARE(AddAndReturn(*db, "对象管理", "结余", -3, where, {{"n", "张三"}}).value, 7.5);
+    const AddedValue missing = AddAndReturn(*db, "对象管理", "结余", 1, where, {{"n", "李四"}});
+    QVERIFY(missing.ok && !missing.matched);
+    QVERIFY(!AddAndReturn(*db, "对象管理", "no_such_column", 1, where, {{"n", "张三"}}).ok);
 }
 
 void TstRunner::failedTransactionLeavesNothing()
@@ -167,7 +169,7 @@ void TstRunner::failedTransactionLeavesNothing()
         Transaction transaction(*main, member.get());
         QVERIFY(transaction.isActive());
         QVERIFY(RunSql(*main, "insert into 出入库集 values ('XS-2')"));
-        QVERIFY(AddAndReturn(*member, "积分", "积分", 5, "名称 = '会员'"));
+        QVERIFY(AddAndReturn(*member, "积分", "积分", 5, "名称 = '会员'").matched);
         QVERIFY(!RunSqlDirect(*main, "insert into 出入库集 values ('XS-1')")); // duplicate
         // No commit: leaving the scope rolls both connections back.
     }
@@ -176,7 +178,7 @@ void TstRunner::failedTransactionLeavesNothing()
     {
         Transaction transaction(*main, member.get());
         QVERIFY(RunSql(*main, "insert into 出入库集 values ('XS-3')"));
-        QVERIFY(AddAndReturn(*member, "积分", "积分", 5, "名称 = '会员'"));
+        QVERIFY(AddAndReturn(*member, "积分", "积分", 5, "名称 = '会员'").matched);
         QVERIFY(transaction.commit());
     }
     QCOMPARE(QueryRows(*main, "select * from 出入库集")->rows.size(), 2);

@@ -1,3 +1,4 @@
+#include "core/db/legacycounterparties.h"
 #include "core/db/runner.h"
 #include "core/db/schema.h"
 #include "core/db/upgrade.h"
@@ -50,6 +51,8 @@ private slots:
     void duplicatesMergedBeforeUniqueIndexes_data() { engines_data(); }
     void duplicatesMergedBeforeUniqueIndexes();
     void olderDatabaseGainsColumnsAndKeepsRows();
+    void legacyCounterpartiesMovedOnce_data() { engines_data(); }
+    void legacyCounterpartiesMovedOnce();
 };
 
 void TstUpgrade::engines_data()
@@ -202,6 +205,48 @@ void TstUpgrade::olderDatabaseGainsColumnsAndKeepsRows()
     QCOMPARE(QueryRows(*main, "select * from 系统设置")->value(0, "公司名称").toString(),
              QStringLiteral("老店"));
     QCOMPARE(UpgradeSchema(*main, *print, "1.0"), QStringList());
+}
+
+void TstUpgrade::legacyCounterpartiesMovedOnce()
+{
+    QFETCH(fm::db::Dialect, dialect);
+    test::TestDb testDb;
+    Installation installation = NewInstallation(testDb, dialect);
+    Connection &db = *installation.main;
+    for (const char *sql :
+         {"insert into 对象管理 (对象类型, 名称, 电话) values ('顾客', '甲', '111')",
+          "insert into 对象管理 (对象类型, 名称, 电话) values ('顾客', '丙', '555')",
+          "insert into 顾客 (名称, 电话) values ('甲', '999')",
+          "insert into 顾客 (名称, 电话, 会员号, 积分, 结余) values ('乙', '222', 'M1', 5, -3)",
+          "insert into 顾客 (电话) values ('nameless')",
+          "insert into 供应商 (名称, 电话, 结余) values ('丙', '333', 7)"})
+        QVERIFY(RunSql(db, sql));
+
+    QVERIFY(UpgradeSchema(db, *installation.print, "2.0").contains("往来单位移入对象管理: 2"));
+
+    auto row = [&db](const char *kind, const char *name) {
+        SqlRun run = RunSql(db,
+                            "select 电话, 会员号, 积分, 结余 from 对象管理 "
+                            "where 对象类型 = :k and 名称 = :n",
+                            {{"k", QString::fromUtf8(kind)}, {"n", QString::fromUtf8(name)}});
+        QStringList values;
+        while (run.next()) {
+            for (int i = 0; i < 4; ++i)
+                values.append(run.query()->value(i).toString());
+        }
+        return values;
+    };
+    QCOMPARE(row("顾客", "甲"), QStringList({"111", "", "0", "0"}));
+    QCOMPARE(row("顾客", "乙"), QStringList({"222", "M1", "5", "-3"}));
+    QCOMPARE(row("供应商", "丙"), QStringList({"333", "", "0", "7"}));
+    const auto count = [&db](const char *sql) {
+        return QueryRows(db, QString::fromUtf8(sql))->value(0, "n").toInt();
+    };
+    QCOMPARE(count("select count(*) as n from 顾客 where 名称 = '甲'"), 1);
+    QCOMPARE(count("select count(*) as n from 顾客"), 2); // 甲 and the nameless row
+    QCOMPARE(count("select count(*) as n from 供应商"), 0);
+    QCOMPARE(MoveLegacyCounterparties(db), 0);
+    QCOMPARE(count("select count(*) as n from 对象管理"), 4);
 }
 
 QTEST_GUILESS_MAIN(TstUpgrade)

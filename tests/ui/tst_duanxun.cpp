@@ -1,6 +1,6 @@
-#include "../core/comms/fakeserver.h"
 #include "core/comms/messages.h"
 #include "core/startup/session.h"
+#include "fakeserver.h"
 #include "recordingprompter.h"
 #include "ui/comms/tform_duanxun.h"
 

@@ -42,4 +42,14 @@ QString ReplaceAll(const QString &text, const QString &from, const QString &to)
     return result.replace(from, to);
 }
 
+QString DateText(const QDateTime &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString DateTimeText(const QDateTime &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
 } // namespace fm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace fm {
@@ -22,5 +23,11 @@ bool IsDecimalText(const QString &text);
 // Replaces every occurrence of `from` in one left-to-right pass. Text inserted for one
 // occurrence is not searched again, so a replacement that contains `from` terminates.
 QString ReplaceAll(const QString &text, const QString &from, const QString &to);
+
+// The day as shown and printed, "yyyy-MM-dd"; empty for no date.
+QString DateText(const QDateTime &date);
+// To the second, the way the database stores times ("yyyy-MM-dd HH:mm:ss"), so that equal
+// texts mean equal stored times; empty for no date.
+QString DateTimeText(const QDateTime &date);
 
 } // namespace fm

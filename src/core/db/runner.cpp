@@ -323,9 +323,8 @@ std::optional<RowSet> QueryRows(Connection &connection, const QString &sql, cons
     return rows;
 }
 
-std::optional<double> AddAndReturn(Connection &connection, const QString &table,
-                                   const QString &column, double delta, const QString &where,
-                                   const Params &params)
+AddedValue AddAndReturn(Connection &connection, const QString &table, const QString &column,
+                        double delta, const QString &where, const Params &params)
 {
     const QString sql = QStringLiteral("update \"%1\" set \"%2\" = coalesce(\"%2\", 0) + :delta "
                                        "where %3 returning \"%2\"")
@@ -333,9 +332,11 @@ std::optional<double> AddAndReturn(Connection &connection, const QString &table,
     Params bound = params;
     bound.insert(QStringLiteral("delta"), delta);
     SqlRun run = RunSql(connection, sql, bound);
+    if (!run.ok())
+        return {};
     if (!run.next())
-        return std::nullopt;
-    return run.value(column).toDouble();
+        return {.ok = true};
+    return {.ok = true, .matched = true, .value = run.value(column).toDouble()};
 }
 
 bool TableExists(Connection &connection, const QString &table)

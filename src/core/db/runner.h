@@ -80,13 +80,20 @@ inline bool Run(Connection &connection, const QString &sql, const Params &params
 std::optional<RowSet> QueryRows(Connection &connection, const QString &sql,
                                 const Params &params = {});
 
+// What AddAndReturn did: the new value (0 when no row matched), or a failed statement.
+struct AddedValue
+{
+    bool ok = false;
+    bool matched = false;
+    double value = 0;
+};
+
 // Adds `delta` to a numeric column in one statement and returns the new value, so two
 // workstations changing a balance or a stock quantity at once never lose an update.
 // `where` is a condition of the caller's own text with placeholders bound from `params`
-// (":delta" is taken). Empty when no row matched or the statement failed.
-std::optional<double> AddAndReturn(Connection &connection, const QString &table,
-                                   const QString &column, double delta, const QString &where,
-                                   const Params &params = {});
+// (":delta" is taken).
+AddedValue AddAndReturn(Connection &connection, const QString &table, const QString &column,
+                        double delta, const QString &where, const Params &params = {});
 
 // The catalog's view of a table, read without relying on a failing statement. Names
 // compare case-insensitively; a table that does not exist has no columns.

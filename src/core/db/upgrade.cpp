@@ -1,5 +1,6 @@
 #include "upgrade.h"
 
+#include "legacycounterparties.h"
 #include "runner.h"
 #include "transaction.h"
 
@@ -167,6 +168,8 @@ QStringList UpgradeBusinessSchema(Connection &main, const QString &version)
         Apply(main, {GetHuizongFunctionStatement()}, QStringLiteral("汇总函数 gethuizong"),
               &actions);
     Apply(main, kCostConversion, QStringLiteral("成本单位换算"), &actions);
+    if (const int moved = MoveLegacyCounterparties(main); moved > 0)
+        actions.append(QStringLiteral("往来单位移入对象管理: %1").arg(moved));
     StoreVersion(main, QStringLiteral("系统设置"), version, &actions);
     if (!transaction.commit())
         return {kFailed + QStringLiteral("业务数据库升级")};

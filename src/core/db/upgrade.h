@@ -24,7 +24,8 @@ QStringList UpgradePrintSchema(Connection &print, const QString &version);
 
 // The business database, when its version marker differs from `version`: structure, the
 // summary function on the shared server, the one-time cost conversion of lines entered in
-// a secondary unit, and the marker, in one transaction. An unchanged version costs the
+// a secondary unit, the counterparties of the older tables moved into 对象管理, and the
+// marker, in one transaction. An unchanged version costs the
 // marker read. Without a company settings row the marker cannot be stored, so the upgrade
 // runs again at the next start.
 QStringList UpgradeBusinessSchema(Connection &main, const QString &version);

@@ -3,20 +3,12 @@
 #include "attributes.h"
 #include "core/common/amountinwords.h"
 #include "core/common/numberformat.h"
+#include "core/common/textutil.h"
 #include "core/db/runner.h"
 #include "core/startup/session.h"
 #include "doctypes.h"
 
 namespace fm {
-
-namespace {
-
-QString Day(const QDateTime &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
-} // namespace
 
 printing::ReportData DocumentReportData(Session &session, const DocumentType &type,
                                         const WorkingDocument &document)
@@ -49,7 +41,7 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
         bool shelfOk = false;
         const int shelfDays = line.shelfLife.toInt(&shelfOk);
         const QString until = line.productionDate.isValid() && shelfOk
-                                  ? Day(line.productionDate.addDays(shelfDays))
+                                  ? DateText(line.productionDate.addDays(shelfDays))
                                   : QString();
         data.d1.rows.append({QString::number(++row),
                              line.code,
@@ -63,8 +55,8 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
                              number(line.price),
                              number(line.listPrice),
                              number(line.amount()),
-                             Day(line.productionDate),
-                             Day(line.expiryDate),
+                             DateText(line.productionDate),
+                             DateText(line.expiryDate),
                              until,
                              line.shelfLife,
                              line.producer,
@@ -98,11 +90,11 @@ printing::ReportData DocumentReportData(Session &session, const DocumentType &ty
     QHash<QString, QString> &v = data.variables;
     v.insert(QStringLiteral("单号"), header.number);
     v.insert(QStringLiteral("单据标题"), session.company.companyName + type.name);
-    v.insert(QStringLiteral("制单日期"), Day(header.date));
+    v.insert(QStringLiteral("制单日期"), DateText(header.date));
     v.insert(QStringLiteral("DATE"), header.date.isValid()
                                          ? header.date.toString(QStringLiteral("yyyy年M月d日"))
                                          : QString());
-    v.insert(QStringLiteral("印制日期"), Day(session.ServerNow()));
+    v.insert(QStringLiteral("印制日期"), DateText(session.ServerNow()));
     v.insert(QStringLiteral("制单人"), QStringLiteral("制单人：") + session.user.fullName);
     v.insert(QStringLiteral("业务员"), QStringLiteral("业务员：") + header.salesman);
     v.insert(QStringLiteral("企业名称"), session.company.companyName);

@@ -3,6 +3,7 @@
 #include "core/access/permissions.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
+#include "core/common/textutil.h"
 #include "core/db/messages.h"
 #include "core/masterdata/colourgroups.h"
 #include "core/startup/session.h"
@@ -50,11 +51,6 @@ constexpr CaptionRow kCaptions[] = {
 QString Number(const Session &session, double value)
 {
     return QuantityText(value, session.settings.quantityFormat);
-}
-
-QString DateText(const QDateTime &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QStringList Column(db::Connection &connection, const QString &sql, const db::Params &params = {})

@@ -5,6 +5,7 @@
 #include "core/common/checksums.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
+#include "core/common/textutil.h"
 #include "core/db/messages.h"
 #include "core/db/transaction.h"
 #include "core/layout/columnsettings.h"
@@ -96,17 +97,6 @@ QString Quantity(const Session &session, double value)
     return QuantityText(value, session.settings.quantityFormat);
 }
 
-QString DateText(const QDateTime &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
-
-// Dates compared as the database stores them, to the second.
-QString DateKey(const QDateTime &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
-}
-
 QString Label(Session &session, const QString &column)
 {
     return session.connections.settings
@@ -148,8 +138,8 @@ struct StockRowState
     {
         return warehouse == w && batch == line.batch && specification == line.specification
                && size == line.size && colour == line.colour
-               && productionDate == DateKey(line.productionDate)
-               && expiryDate == DateKey(line.expiryDate);
+               && productionDate == DateTimeText(line.productionDate)
+               && expiryDate == DateTimeText(line.expiryDate);
     }
 };
 
@@ -259,8 +249,8 @@ std::optional<GoodsStates> ReadGoods(db::Connection &main, QStringList names)
         };
         goods[text("名称")].rows.append(
             {text("仓库"), text("单位"), text("批号"), text("规格"), text("尺码"), text("颜色"),
-             DateKey(StoredDate(rows.value(QStringLiteral("生产日期")))),
-             DateKey(StoredDate(rows.value(QStringLiteral("有效日期")))),
+             DateTimeText(StoredDate(rows.value(QStringLiteral("生产日期")))),
+             DateTimeText(StoredDate(rows.value(QStringLiteral("有效日期")))),
              rows.value(QStringLiteral("比率")).toDouble(),
              rows.value(QStringLiteral("库存数量")).toDouble()});
     }
@@ -466,8 +456,8 @@ bool DocumentPoster::postLine(const DocumentLine &line, int sequence)
     });
     if (row == goods.rows.end()) {
         goods.rows.append({line.warehouse, change.unit, line.batch, line.specification, line.size,
-                           line.colour, DateKey(line.productionDate), DateKey(line.expiryDate),
-                           change.ratio, 0});
+                           line.colour, DateTimeText(line.productionDate),
+                           DateTimeText(line.expiryDate), change.ratio, 0});
         row = goods.rows.end() - 1;
     }
     row->quantity += change.delta;
@@ -803,13 +793,10 @@ std::optional<double> AdjustBalance(Session &session, const QString &name, const
 {
     if (delta == 0)
         return ReadBalance(session, name, kind);
-    db::SqlRun run = db::RunSql(CounterpartConnection(session, kind),
-                                QStringLiteral("update 对象管理 set 结余 = coalesce(结余, 0) + :d "
-                                               "where 对象类型 = :k and 名称 = :n returning 结余"),
-                                {{"d", delta}, {"k", kind}, {"n", name}});
-    if (!run.ok())
-        return std::nullopt;
-    return run.next() ? run.value(QStringLiteral("结余")).toDouble() : 0.0;
+    const db::AddedValue added = db::AddAndReturn(
+        CounterpartConnection(session, kind), QStringLiteral("对象管理"), QStringLiteral("结余"),
+        delta, QStringLiteral("对象类型 = :k and 名称 = :n"), {{"k", kind}, {"n", name}});
+    return added.ok ? std::optional(added.value) : std::nullopt;
 }
 
 bool AppendLedgerEntry(Session &session, const QString &object, const QString &type,

@@ -95,20 +95,6 @@ CostAndStock GoodsCostAndStock(db::Connection &main, const QString &goods)
             run.value(QStringLiteral("库存")).toDouble()};
 }
 
-bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &column, double value)
-{
-    static const QStringList columns{QStringLiteral("成本"), QStringLiteral("采购价"),
-                                     QStringLiteral("销售价"), QStringLiteral("批发价"),
-                                     QStringLiteral("特价")};
-    if (!columns.contains(column))
-        return false;
-    db::SqlRun run = db::RunSql(main,
-                                QStringLiteral("update 商品基本信息 set ") + column
-                                    + QStringLiteral(" = :v where 名称 = :g"),
-                                {{"v", value}, {"g", goods}});
-    return run.ok() && run.rowsAffected() > 0;
-}
-
 bool EnsureGoods(Session &session, const GoodsSeed &goods)
 {
     db::Connection &main = session.connections.MainConnection();

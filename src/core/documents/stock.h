@@ -39,10 +39,6 @@ struct CostAndStock
 // Zeros when the goods does not exist.
 CostAndStock GoodsCostAndStock(db::Connection &main, const QString &goods);
 
-// Writes one price column of the goods (成本, 采购价, 销售价, 批发价 or 特价); false when the
-// goods does not exist, the column is not one of those, or the statement failed.
-bool SetGoodsValue(db::Connection &main, const QString &goods, const QString &column, double value);
-
 // A goods typed freely into a document, created by posting when missing.
 struct GoodsSeed
 {

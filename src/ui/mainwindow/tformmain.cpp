@@ -3,8 +3,8 @@
 #include "core/access/ownaccount.h"
 #include "core/access/permissions.h"
 #include "core/common/prompter.h"
-#include "core/mainwindow/legacydata.h"
 #include "core/mainwindow/messages.h"
+#include "core/mainwindow/printtemplates.h"
 #include "core/startup/session.h"
 #include "tform_syxd.h"
 #include "tquanxianshezhi1.h"
@@ -88,7 +88,6 @@ TFormMain::TFormMain(Session &session, bool tillStart, QWidget *parent)
         if (!menuBar()->actions().isEmpty())
             menuBar()->setActiveAction(menuBar()->actions().constFirst());
     });
-    MoveLegacyCounterparties(session.connections.MainConnection());
     setUpTimers();
     // Fits a 1366x768 screen with the task bar and window frame when not maximised.
     resize(1280, 680);

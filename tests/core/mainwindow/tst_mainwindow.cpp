@@ -5,9 +5,9 @@
 #include "core/db/schema.h"
 #include "core/db/upgrade.h"
 #include "core/mainwindow/homefigures.h"
-#include "core/mainwindow/legacydata.h"
 #include "core/mainwindow/menutable.h"
 #include "core/mainwindow/messages.h"
+#include "core/mainwindow/printtemplates.h"
 #include "recordingprompter.h"
 #include "sessionfixture.h"
 #include "testdb.h"
@@ -129,8 +129,6 @@ private slots:
     void allocationNoticeOnlyWhenTheCountRises();
     void passwordChange_data();
     void passwordChange();
-    void legacyMoveKeepsExistingNames_data() { engines_data(); }
-    void legacyMoveKeepsExistingNames();
     void templatesRestoredOnlyWhenMissing();
     void companyInfoCreatesTheRowOnce();
 };
@@ -347,42 +345,6 @@ void TstMainWindow::passwordChange()
     QCOMPARE(f.scalar("select 密码 from 操作员 where 用户名 = 'other'").toString(), Md5Hex("old1"));
     if (changed)
         QCOMPARE(f.session.user.passwordDigest, expected);
-}
-
-void TstMainWindow::legacyMoveKeepsExistingNames()
-{
-    QFETCH(fm::db::Dialect, dialect);
-    Fixture f(dialect);
-    RunSql(f.main(), "insert into 对象管理 (对象类型, 名称, 电话) values ('顾客', '甲', '111')");
-    RunSql(f.main(), "insert into 对象管理 (对象类型, 名称, 电话) values ('顾客', '丙', '555')");
-    RunSql(f.main(), "insert into 顾客 (名称, 电话) values ('甲', '999')");
-    RunSql(f.main(), "insert into 顾客 (名称, 电话, 会员号, 积分, 结余) "
-                     "values ('乙', '222', 'M1', 5, -3)");
-    RunSql(f.main(), "insert into 顾客 (电话) values ('nameless')");
-    RunSql(f.main(), "insert into 供应商 (名称, 电话, 结余) values ('丙', '333', 7)");
-
-    QCOMPARE(MoveLegacyCounterparties(f.main()), 2);
-
-    auto row = [&f](const char *kind, const char *name) {
-        SqlRun run = RunSql(f.main(),
-                            "select 电话, 会员号, 积分, 结余 from 对象管理 "
-                            "where 对象类型 = :k and 名称 = :n",
-                            {{"k", QString::fromUtf8(kind)}, {"n", QString::fromUtf8(name)}});
-        QStringList values;
-        while (run.next()) {
-            for (int i = 0; i < 4; ++i)
-                values.append(run.query()->value(i).toString());
-        }
-        return values;
-    };
-    QCOMPARE(row("顾客", "甲"), QStringList({"111", "", "0", "0"}));
-    QCOMPARE(row("顾客", "乙"), QStringList({"222", "M1", "5", "-3"}));
-    QCOMPARE(row("供应商", "丙"), QStringList({"333", "", "0", "7"}));
-    QCOMPARE(f.scalar("select count(*) from 顾客 where 名称 = '甲'").toInt(), 1);
-    QCOMPARE(f.scalar("select count(*) from 顾客").toInt(), 2); // 甲 and the nameless row
-    QCOMPARE(f.scalar("select count(*) from 供应商").toInt(), 0);
-    QCOMPARE(MoveLegacyCounterparties(f.main()), 0);
-    QCOMPARE(f.scalar("select count(*) from 对象管理").toInt(), 4);
 }
 
 void TstMainWindow::templatesRestoredOnlyWhenMissing()

@@ -1,13 +1,11 @@
-#include "legacydata.h"
+#include "legacycounterparties.h"
 
-#include "core/db/runner.h"
-#include "core/db/transaction.h"
+#include "runner.h"
+#include "transaction.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
 
-namespace fm {
+namespace fm::db {
 
 namespace {
 
@@ -28,11 +26,10 @@ QString InsertStatement(const QStringList &columns)
 }
 
 // Names of `kind` that 对象管理 holds; empty optional when they cannot be read.
-std::optional<QSet<QString>> NamesPresent(db::Connection &main, const QString &kind)
+std::optional<QSet<QString>> NamesPresent(Connection &main, const QString &kind)
 {
-    db::SqlRun run =
-        db::RunSql(main, QStringLiteral("select 名称 from 对象管理 where 对象类型=:kind"),
-                   {{QStringLiteral("kind"), kind}});
+    SqlRun run = RunSql(main, QStringLiteral("select 名称 from 对象管理 where 对象类型=:kind"),
+                        {{QStringLiteral("kind"), kind}});
     if (!run.ok())
         return std::nullopt;
     QSet<QString> names;
@@ -42,10 +39,10 @@ std::optional<QSet<QString>> NamesPresent(db::Connection &main, const QString &k
 }
 
 // The rows of `table` still to be moved, each as name plus the carried columns in order.
-std::optional<QList<QVariantList>> RowsToMove(db::Connection &main, const QString &table,
+std::optional<QList<QVariantList>> RowsToMove(Connection &main, const QString &table,
                                               const QStringList &columns, QSet<QString> present)
 {
-    db::SqlRun run = db::RunSql(main, QStringLiteral("select * from ") + table);
+    SqlRun run = RunSql(main, QStringLiteral("select * from ") + table);
     if (!run.ok())
         return std::nullopt;
     QList<QVariantList> rows;
@@ -63,38 +60,40 @@ std::optional<QList<QVariantList>> RowsToMove(db::Connection &main, const QStrin
 }
 
 // -1 on failure, else the rows moved.
-int MoveTable(db::Connection &main, const QString &table, const QStringList &carried)
+int MoveTable(Connection &main, const QString &table, const QStringList &carried)
 {
-    if (!db::TableExists(main, table))
+    if (!TableExists(main, table))
         return 0;
     QStringList columns;
     for (const QString &column : carried) {
-        if (db::ColumnExists(main, table, column))
+        if (ColumnExists(main, table, column))
             columns.append(column);
     }
-    db::Transaction transaction(main);
-    const auto present = NamesPresent(main, table);
-    if (!transaction.isActive() || !present)
-        return -1;
-    const auto rows = RowsToMove(main, table, columns, *present);
-    if (!rows)
-        return -1;
-    const QString insert = InsertStatement(columns);
-    const QString remove = QStringLiteral("delete from %1 where 名称=:name").arg(table);
-    for (const QVariantList &row : *rows) {
-        db::Params params{{QStringLiteral("name"), row[0]}, {QStringLiteral("kind"), table}};
-        for (int i = 0; i < columns.size(); ++i)
-            params.insert(QStringLiteral("c%1").arg(i), row[i + 1]);
-        if (!db::RunSql(main, insert, params).ok()
-            || !db::RunSql(main, remove, {{QStringLiteral("name"), row[0]}}).ok())
-            return -1;
-    }
-    return transaction.commit() ? int(rows->size()) : -1;
+    int moved = 0;
+    const bool done = RunIgnoringFailure(main, [&] {
+        const auto present = NamesPresent(main, table);
+        const auto rows = present ? RowsToMove(main, table, columns, *present) : std::nullopt;
+        if (!rows)
+            return false;
+        const QString insert = InsertStatement(columns);
+        const QString remove = QStringLiteral("delete from %1 where 名称=:name").arg(table);
+        for (const QVariantList &row : *rows) {
+            Params params{{QStringLiteral("name"), row[0]}, {QStringLiteral("kind"), table}};
+            for (int i = 0; i < columns.size(); ++i)
+                params.insert(QStringLiteral("c%1").arg(i), row[i + 1]);
+            if (!RunSql(main, insert, params).ok()
+                || !RunSql(main, remove, {{QStringLiteral("name"), row[0]}}).ok())
+                return false;
+        }
+        moved = int(rows->size());
+        return true;
+    });
+    return done ? moved : -1;
 }
 
 } // namespace
 
-int MoveLegacyCounterparties(db::Connection &main)
+int MoveLegacyCounterparties(Connection &main)
 {
     int moved = 0;
     for (const auto &[table, extra] : {std::pair{QStringLiteral("顾客"), kCustomerColumns},
@@ -107,19 +106,4 @@ int MoveLegacyCounterparties(db::Connection &main)
     return moved;
 }
 
-QStringList RestorePrintTemplates(const QString &home)
-{
-    const QDir print(QDir(home).filePath(QStringLiteral("print")));
-    const QDir backup(print.filePath(QStringLiteral("bak")));
-    QStringList copied;
-    const QStringList names = backup.entryList({QStringLiteral("*.prt")}, QDir::Files, QDir::Name);
-    for (const QString &name : names) {
-        if (print.exists(name))
-            continue;
-        if (QFile::copy(backup.filePath(name), print.filePath(name)))
-            copied.append(name);
-    }
-    return copied;
-}
-
-} // namespace fm
+} // namespace fm::db

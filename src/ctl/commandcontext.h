@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/startup/programfolder.h"
+
+#include <QStringList>
+
+namespace fm::ctl {
+
+// The operator a command acts as (--user, --password), checked like a login.
+struct Credentials
+{
+    QString user;
+    QString password;
+};
+
+// The files print-template reads and writes (--data, --pdf).
+struct PrintFiles
+{
+    QString data;
+    QString pdf;
+};
+
+// Everything one run of a command is given on the command line.
+struct CommandContext
+{
+    ProgramFolder folder;
+    QStringList arguments; // after the command's name
+    Credentials credentials;
+    PrintFiles printFiles;
+};
+
+} // namespace fm::ctl
