@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/startup/session.h"
+#include "keys.h"
 
 #include <QList>
 #include <QString>
@@ -13,10 +14,6 @@ namespace fm {
 namespace db {
 class Connection;
 }
-
-// Names with a fixed meaning in the stored data.
-inline const QString kGeneralManagerRole = QStringLiteral("总经理"); // always offered
-inline const QString kAllWarehouses = QStringLiteral("全部");        // 操作仓库: every one
 
 // The operations below work on session.connections (areas on MemberConnection, the rest on
 // MainConnection) and tell the operator through *session.prompter. A failing statement

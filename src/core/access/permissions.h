@@ -2,18 +2,13 @@
 
 #include "core/db/runner.h"
 #include "core/startup/session.h"
+#include "keys.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace fm {
-
-// Names with a fixed meaning in the stored data.
-inline const QString kSystemAdministrator = QStringLiteral("系统管理员"); // every permission
-inline const QString kAllPermissions = QStringLiteral("全部权限");        // role row: everything
-inline const QString kViewAllAreas = QStringLiteral("查看所有片区内容");  // ignores the grant
-inline const QString kAllAreasGrant = QStringLiteral("全部");             // 权限2: every area
 
 // One group of the permission tree and its leaves, in the order the role editor shows them.
 struct PermissionGroup

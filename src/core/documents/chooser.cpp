@@ -4,6 +4,7 @@
 #include "core/common/prompter.h"
 #include "core/db/transaction.h"
 #include "core/startup/session.h"
+#include "keys.h"
 #include "messages.h"
 
 namespace fm {
@@ -12,9 +13,6 @@ namespace {
 
 namespace msg = documents::messages;
 
-const QString kCustomer = QStringLiteral("顾客");
-const QString kSupplier = QStringLiteral("供应商");
-const QString kSalesman = QStringLiteral("业务员");
 const QString kSalesKinds = QStringLiteral("%销售%");
 const QString kPurchaseKinds = QStringLiteral("%采购%");
 const QString kName = QStringLiteral("名称");
@@ -75,22 +73,25 @@ bool CarryRename(Session &session, const QString &type, const QString &oldName,
                  const QString &newName)
 {
     db::Connection &main = session.connections.MainConnection();
-    if (type == kCustomer || type == kSupplier) {
-        db::Connection &ledger = type == kCustomer ? session.connections.MemberConnection() : main;
+    if (type == documents::keys::kCustomerKind || type == documents::keys::kSupplierKind) {
+        db::Connection &ledger =
+            type == documents::keys::kCustomerKind ? session.connections.MemberConnection() : main;
         const QString tag = QStringLiteral("[%1:%2]").arg(type);
         if (!Run(ledger, QStringLiteral("update 财务记录 set 对象 = :new where 对象 = :old"),
                  {{"new", tag.arg(newName)}, {"old", tag.arg(oldName)}}))
             return false;
-        const QString kinds = type == kCustomer ? kSalesKinds : kPurchaseKinds;
+        const QString kinds = type == documents::keys::kCustomerKind ? kSalesKinds : kPurchaseKinds;
         if (!RenameInDocuments(main, QStringLiteral("对象"), kinds, oldName, newName))
             return false;
     }
-    if (type.contains(kSalesman)) {
-        if (type.contains(kSupplier)
-            && !RenameInDocuments(main, kSalesman, kPurchaseKinds, oldName, newName))
+    if (type.contains(documents::keys::kSalesmanRole)) {
+        if (type.contains(documents::keys::kSupplierKind)
+            && !RenameInDocuments(main, documents::keys::kSalesmanRole, kPurchaseKinds, oldName,
+                                  newName))
             return false;
-        if (type.contains(kCustomer)
-            && !RenameInDocuments(main, kSalesman, kSalesKinds, oldName, newName))
+        if (type.contains(documents::keys::kCustomerKind)
+            && !RenameInDocuments(main, documents::keys::kSalesmanRole, kSalesKinds, oldName,
+                                  newName))
             return false;
     }
     return true;
@@ -150,7 +151,7 @@ QString ListTableName(ListTable table)
 
 db::Connection &ListConnection(Session &session, ListTable table, const QString &type)
 {
-    if (table == ListTable::Objects && type == kCustomer)
+    if (table == ListTable::Objects && type == documents::keys::kCustomerKind)
         return session.connections.MemberConnection();
     return session.connections.MainConnection();
 }

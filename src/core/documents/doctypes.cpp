@@ -1,5 +1,7 @@
 #include "doctypes.h"
 
+#include "keys.h"
+
 namespace fm {
 
 namespace {
@@ -10,8 +12,6 @@ using A = AccountRule;
 
 const QString kIn = QStringLiteral("入");
 const QString kOut = QStringLiteral("出");
-const QString kSupplier = QStringLiteral("供应商");
-const QString kCustomer = QStringLiteral("顾客");
 const QString kDepartment = QStringLiteral("部门");
 const QString kNoCounterpart = QStringLiteral(" ");
 
@@ -30,22 +30,22 @@ DocumentType Type(const char *name, const QString &direction, const char *prefix
     type.cost = cost;
     type.accounts = accounts;
     type.production = kind == kDepartment;
-    type.customerSide = kind == kCustomer;
-    type.supplierSide = kind == kSupplier;
+    type.customerSide = kind == documents::keys::kCustomerKind;
+    type.supplierSide = kind == documents::keys::kSupplierKind;
     return type;
 }
 
 QList<DocumentType> MakeDocumentTypes()
 {
     QList<DocumentType> types{
-        Type("采购单", kIn, "CG-", kSupplier, "物 品 采 购 单", F::SettleAndPost, C::AverageIn,
-             A::Purchase, "采购入库单"),
-        Type("采购退货单", kOut, "CT-", kSupplier, "商 品 采 购 退 货 单", F::SettleAndPost,
-             C::AverageOut, A::PurchaseReturn),
-        Type("销售单", kOut, "XS-", kCustomer, "商 品 销 售 单", F::SettleAndPost, C::None, A::Sale,
-             "销售出库单"),
-        Type("销售退货单", kIn, "XT-", kCustomer, "商 品 销 售 退 货 单", F::SettleAndPost,
-             C::AverageInAtCost, A::SaleReturn),
+        Type("采购单", kIn, "CG-", documents::keys::kSupplierKind, "物 品 采 购 单",
+             F::SettleAndPost, C::AverageIn, A::Purchase, "采购入库单"),
+        Type("采购退货单", kOut, "CT-", documents::keys::kSupplierKind, "商 品 采 购 退 货 单",
+             F::SettleAndPost, C::AverageOut, A::PurchaseReturn),
+        Type("销售单", kOut, "XS-", documents::keys::kCustomerKind, "商 品 销 售 单",
+             F::SettleAndPost, C::None, A::Sale, "销售出库单"),
+        Type("销售退货单", kIn, "XT-", documents::keys::kCustomerKind, "商 品 销 售 退 货 单",
+             F::SettleAndPost, C::AverageInAtCost, A::SaleReturn),
         Type("报益单", kIn, "BY-", kNoCounterpart, "商 品 报 益 单", F::Archive, C::None, A::None),
         Type("报损单", kOut, "BS-", kNoCounterpart, "商 品 报 损 单", F::Archive, C::None, A::None),
         Type("生产领料单", kOut, "SC-", kDepartment, "生 产 领 料 单", F::Audit, C::None, A::None),
@@ -59,8 +59,8 @@ QList<DocumentType> MakeDocumentTypes()
         Type("成品入库单", kIn, "CR-", kDepartment, "成 品 入 库 单", F::Audit, C::AverageIn,
              A::None),
         // The front counter numbers its sales itself.
-        Type("前台销售单", kOut, "", kCustomer, "", F::CounterSettlement, C::None, A::CounterSale,
-             "销售出库单"),
+        Type("前台销售单", kOut, "", documents::keys::kCustomerKind, "", F::CounterSettlement,
+             C::None, A::CounterSale, "销售出库单"),
     };
     for (DocumentType &type : types) {
         type.updatesPurchasePrice = type.name == QStringLiteral("采购单");
@@ -74,8 +74,8 @@ QList<DocumentType> MakeDocumentTypes()
 QList<DocumentType> MakeSalesEntryTypes()
 {
     QList<DocumentType> types{
-        Type("销售单", kOut, "XS-", kCustomer, "商 品 销 售 单", F::SettleAndPost, C::None, A::Sale,
-             "销售出库单"),
+        Type("销售单", kOut, "XS-", documents::keys::kCustomerKind, "商 品 销 售 单",
+             F::SettleAndPost, C::None, A::Sale, "销售出库单"),
         Type("生产领料单", kOut, "SC-", kDepartment, "生 产 领 料 单", F::SettleAndPost, C::None,
              A::None),
         Type("不合格品退库单", kOut, "SC-", kDepartment, "不 合 格 品 退 库 单", F::SettleAndPost,

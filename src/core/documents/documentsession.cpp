@@ -1,5 +1,6 @@
 #include "documentsession.h"
 
+#include "core/access/keys.h"
 #include "core/access/permissions.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
@@ -7,6 +8,7 @@
 #include "core/db/messages.h"
 #include "core/masterdata/colourgroups.h"
 #include "core/startup/session.h"
+#include "keys.h"
 #include "messages.h"
 #include "numbering.h"
 #include "stock.h"
@@ -19,9 +21,6 @@ namespace fm {
 namespace msg = documents::messages;
 
 namespace {
-
-const QString kAllWarehouses = QStringLiteral("全部");
-const QString kEditSalePrice = QStringLiteral("销售时允许修改售价");
 
 struct CaptionRow
 {
@@ -115,7 +114,7 @@ QStringList DocumentSession::vehicles() const
 
 bool DocumentSession::dateEditable() const
 {
-    return HasPermission(m_session.user, QStringLiteral("允许补单"));
+    return HasPermission(m_session.user, documents::keys::kAllowLateEntry);
 }
 
 void DocumentSession::setDate(const QDateTime &date)
@@ -204,13 +203,13 @@ void DocumentSession::loadCustomer()
 
 QString DocumentSession::counterpartChooserCaption() const
 {
-    return QStringLiteral("请选择") + m_type.counterpartKind;
+    return fm::messages::kChooseCaption + m_type.counterpartKind;
 }
 
 QString DocumentSession::handlerChooserCaption() const
 {
-    return QStringLiteral("请选择")
-           + (m_type.production ? QStringLiteral("经手人") : QStringLiteral("业务员"));
+    return fm::messages::kChooseCaption
+           + (m_type.production ? documents::keys::kHandlerRole : documents::keys::kSalesmanRole);
 }
 
 db::RowSet DocumentSession::counterpartChoices() const
@@ -232,7 +231,8 @@ db::RowSet DocumentSession::counterpartChoices() const
 
 db::RowSet DocumentSession::handlerChoices() const
 {
-    const QString role = m_type.production ? QStringLiteral("经手人") : QStringLiteral("业务员");
+    const QString role =
+        m_type.production ? documents::keys::kHandlerRole : documents::keys::kSalesmanRole;
     return db::QueryRows(m_session.connections.MainConnection(),
                          QStringLiteral("select * from 对象管理 where 对象类型 = :k order by 名称"),
                          {{"k", m_type.counterpartKind + role}})
@@ -400,7 +400,7 @@ bool DocumentSession::takeGoods(const db::RowSet &rows, int row)
     if (isSaleOrReturn()) {
         line.listPrice = value(prefix + settings.salesPriceColumn).toDouble();
         line.price = line.listPrice;
-    } else if (HasPermission(m_session.user, QStringLiteral("显示成本价"))) {
+    } else if (HasPermission(m_session.user, kShowCostPermission)) {
         line.listPrice = line.price = value(prefix + QStringLiteral("采购价")).toDouble();
     } else {
         line.listPrice = value(prefix + QStringLiteral("销售价")).toDouble();
@@ -409,7 +409,7 @@ bool DocumentSession::takeGoods(const db::RowSet &rows, int row)
     if (isSale()) {
         if (line.takesDiscount)
             line.price = line.listPrice * m_customer.discountFactor;
-        if (HasPermission(m_session.user, QStringLiteral("销售时自动调用上次售价")))
+        if (HasPermission(m_session.user, kLastSalePricePermission))
             if (const std::optional<double> last = lastPriceTo(line.name, line.unit);
                 last && *last != 0 && *last != line.price)
                 line.price = *last;
@@ -532,7 +532,7 @@ void DocumentSession::chooseUnit(const QString &unit)
     m_current->priceChoices = unitPrices(line.name, unit);
     if (!m_current->priceChoices.isEmpty())
         line.price = line.listPrice = m_current->priceChoices.first().toDouble();
-    if (isSale() && HasPermission(m_session.user, QStringLiteral("销售时自动调用上次售价")))
+    if (isSale() && HasPermission(m_session.user, kLastSalePricePermission))
         if (const std::optional<double> last = lastPriceTo(line.name, unit); last && *last != 0)
             line.price = *last;
     emit changed();
@@ -540,7 +540,7 @@ void DocumentSession::chooseUnit(const QString &unit)
 
 bool DocumentSession::priceEditable() const
 {
-    return !isSale() || HasPermission(m_session.user, kEditSalePrice);
+    return !isSale() || HasPermission(m_session.user, documents::keys::kEditSalePrice);
 }
 
 bool DocumentSession::addCurrentLine(const QString &quantityText, const QString &priceText)
@@ -843,7 +843,7 @@ void DocumentSession::newDocument()
         m_header.warehouse =
             known.contains(warehouse) || known.isEmpty() ? warehouse : known.first();
     if (m_header.warehouse.isEmpty())
-        m_header.warehouse = msg::kMainWarehouse;
+        m_header.warehouse = documents::keys::kMainWarehouse;
     m_customer = {};
     m_counterpartNote.clear();
     emit changed();

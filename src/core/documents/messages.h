@@ -54,10 +54,7 @@ inline QString ListManagement(const QString &type)
     return type + QStringLiteral("管理");
 }
 
-// Stock and document numbers.
-inline const QString kMainWarehouse = QStringLiteral("主仓库");
-inline const QString kAllowZeroStockSale = QStringLiteral("允许零库存销售");
-inline const QString kAllowZeroStockIssue = QStringLiteral("允许零库存出货");
+// Stock.
 inline QString StockShortQuestion(const QString &goods, const QString &stockWithUnit)
 {
     if (stockWithUnit.isEmpty())
@@ -69,7 +66,6 @@ inline QString StockShortQuestion(const QString &goods, const QString &stockWith
 
 // Entry, holding and retrieving.
 inline const QString &kNoPermission = fm::messages::kNoPermissionCaption;
-inline const QString kShowOtherOperators = QStringLiteral("显示其他操作员单据");
 inline const QString kFillDocumentFirst = QStringLiteral("请先填写单据内容！   ");
 inline const QString kHoldFailed = QStringLiteral("挂单失败，请稍后再试！");
 inline const QString kRetrieveFailed = QStringLiteral("取单失败，请稍后再试！");
@@ -83,7 +79,6 @@ inline const QString kCloseEsc = QStringLiteral("关闭 ESC");
 inline const QString kConfirmDeleteRecord = QStringLiteral("确定要删除当前记录吗？");
 
 // Posting.
-inline const QString kPostingPermission = QStringLiteral("开启过账权限");
 inline const QString kNoPostingPermission =
     QStringLiteral("对不起，您的权限不够，使用本功能必须要先开启过账权限！");
 inline const QString kDuplicateCaption = QStringLiteral("提示001");
@@ -95,6 +90,23 @@ inline QString DuplicateDocument(const QString &number)
 inline const QString kConnectingDatabase = QStringLiteral("开始连接数据库....");
 inline const QString kBuildingLedger = QStringLiteral("开始建立账本....");
 inline const QString kShortageCaption = QStringLiteral("库存不足提示");
+// The shortage of one line: `attributes` and `expiry` are "label:value" texts, the
+// quantities carry their unit.
+inline QString StockShortage(const QString &goods, const QString &attributes, const QString &expiry,
+                             const QString &warehouse, const QString &stock, const QString &issued,
+                             const QString &missing)
+{
+    const QString breakPair = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("                库存不足!              \r\n\r\n商品名称：") + goods
+           + breakPair + attributes + breakPair + breakPair + expiry + breakPair + breakPair
+           + QStringLiteral("出货仓库：") + warehouse + QStringLiteral("   当前库存：") + stock
+           + QStringLiteral("    出货数量：") + issued + QStringLiteral("    缺少数量：") + missing
+           + QStringLiteral("           ");
+}
+inline QString SendingLine(const QString &goods)
+{
+    return QStringLiteral("正在发送清单：") + goods;
+}
 inline QString StockUpdateFailed(int goodsId, const QString &name)
 {
     return QStringLiteral("  更新库存失败!              \r\n\r\n") + QString::number(goodsId)
@@ -183,8 +195,6 @@ inline const QString kConfirmVoidInEntry =
     QStringLiteral("作废后本单据将从系统里删除，您确定要作废本单据吗？");
 
 // Voiding and reopening posted documents.
-inline const QString kAllowVoid = QStringLiteral("允许作废单据");
-inline const QString kAllowReopen = QStringLiteral("允许修改单据");
 inline QString NoRight(const QString &permission)
 {
     return QStringLiteral("对不起，您没有 \"") + permission + QStringLiteral("\" 功能的权限！");

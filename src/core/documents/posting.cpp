@@ -11,6 +11,7 @@
 #include "core/layout/columnsettings.h"
 #include "core/startup/session.h"
 #include "doctypes.h"
+#include "keys.h"
 #include "messages.h"
 #include "numbering.h"
 #include "stock.h"
@@ -28,9 +29,6 @@ using documents::Text;
 namespace msg = documents::messages;
 
 namespace {
-
-const QString kCustomerKind = QStringLiteral("顾客");
-const QString kMemberCardPayment = QStringLiteral("会员卡支付");
 
 // A row of 商品库 that rounds to nothing is deleted with 零库存自动删除属性 on.
 constexpr double kEmptyStockRow = 0.0009;
@@ -64,8 +62,8 @@ const MoneyRule *FindMoneyRule(AccountRule rule)
 
 db::Connection &CounterpartConnection(Session &session, const QString &kind)
 {
-    return kind == kCustomerKind ? session.connections.MemberConnection()
-                                 : session.connections.MainConnection();
+    return kind == documents::keys::kCustomerKind ? session.connections.MemberConnection()
+                                                  : session.connections.MainConnection();
 }
 
 db::Connection &LedgerConnection(Session &session, const QString &object)
@@ -106,25 +104,25 @@ QString Label(Session &session, const QString &column)
 
 QString ShortageText(Session &session, const DocumentLine &line, double stock)
 {
-    const QString breakPair = QStringLiteral("\r\n\r\n");
-    QString text =
-        QStringLiteral("                库存不足!              \r\n\r\n商品名称：") + line.name;
-    const QList<std::pair<QString, QString>> attributes{
-        {QStringLiteral("规格"), line.specification},
-        {QStringLiteral("尺码"), line.size},
-        {QStringLiteral("颜色"), line.colour},
-        {QStringLiteral("批号"), line.batch},
-        {QStringLiteral("生产日期"), DateText(line.productionDate)}};
-    for (const auto &[column, value] : attributes)
-        text += breakPair + Label(session, column) + u':' + value;
-    text += breakPair + breakPair + Label(session, QStringLiteral("有效日期")) + u':'
-            + DateText(line.expiryDate);
-    text += breakPair + breakPair + QStringLiteral("出货仓库：") + line.warehouse
-            + QStringLiteral("   ") + QStringLiteral("当前库存：") + Quantity(session, stock)
-            + line.unit + QStringLiteral("    出货数量：") + Quantity(session, line.quantity)
-            + line.unit + QStringLiteral("    缺少数量：")
-            + Quantity(session, line.quantity - stock) + line.unit + QStringLiteral("           ");
-    return text;
+    const QString label =
+        [&] {
+            QStringList fields;
+            for (const auto &[column, value] :
+                 {std::pair{QStringLiteral("规格"), line.specification},
+                  std::pair{QStringLiteral("尺码"), line.size},
+                  std::pair{QStringLiteral("颜色"), line.colour},
+                  std::pair{QStringLiteral("批号"), line.batch},
+                  std::pair{QStringLiteral("生产日期"), DateText(line.productionDate)}})
+                fields.append(Label(session, column) + u':' + value);
+            return fields;
+        }()
+            .join(QStringLiteral("\r\n\r\n"));
+    return msg::StockShortage(line.name, label,
+                              Label(session, QStringLiteral("有效日期")) + u':'
+                                  + DateText(line.expiryDate),
+                              line.warehouse, Quantity(session, stock) + line.unit,
+                              Quantity(session, line.quantity) + line.unit,
+                              Quantity(session, line.quantity - stock) + line.unit);
 }
 
 // One stock row of a goods of the document, as read at the start and changed by its lines.
@@ -262,8 +260,9 @@ std::optional<GoodsStates> ReadGoods(db::Connection &main, QStringList names)
 // 主仓库). Lines without a name are left out.
 QList<DocumentLine> NormalizedLines(const WorkingDocument &document, const GoodsStates &goods)
 {
-    const QString documentWarehouse =
-        document.header.warehouse.isEmpty() ? msg::kMainWarehouse : document.header.warehouse;
+    const QString documentWarehouse = document.header.warehouse.isEmpty()
+                                          ? documents::keys::kMainWarehouse
+                                          : document.header.warehouse;
     QList<DocumentLine> lines;
     for (DocumentLine line : document.lines) {
         line.name = line.name.trimmed();
@@ -400,7 +399,7 @@ bool DocumentPoster::insertLine(const DocumentLine &line, int sequence, double c
 // checked, so that every shortage of the document is told.
 bool DocumentPoster::postLine(const DocumentLine &line, int sequence)
 {
-    Status(m_session, QStringLiteral("正在发送清单：") + line.name);
+    Status(m_session, msg::SendingLine(line.name));
     GoodsState &goods = m_goods[line.name];
     if (!goods.exists && !ensureGoods(line, &goods))
         return false;
@@ -432,7 +431,7 @@ bool DocumentPoster::postLine(const DocumentLine &line, int sequence)
         m_type && m_type->updatesPurchasePrice && ratio == 1 && line.price > 0;
 
     const bool outbound = m_request.direction == QStringLiteral("出");
-    if (outbound && !HasPermission(m_session.user, msg::kAllowZeroStockIssue)) {
+    if (outbound && !HasPermission(m_session.user, documents::keys::kAllowZeroStockIssue)) {
         const double stock = goods.rowStock(line.warehouse, line);
         if (stock < line.quantity) {
             m_session.prompter->info(ShortageText(m_session, line, stock), msg::kShortageCaption);
@@ -559,7 +558,7 @@ bool DocumentPoster::bookMoney(const MoneyRule *money, double due, double paid,
     const QString &kind = m_request.counterpartKind;
     const QString counterpart = m_header.counterpart;
     db::Connection &connection = CounterpartConnection(m_session, kind);
-    const bool points = m_request.points != 0 && kind == kCustomerKind;
+    const bool points = m_request.points != 0 && kind == documents::keys::kCustomerKind;
     if (!money) {
         if (points
             && !db::RunSql(connection,
@@ -575,8 +574,8 @@ bool DocumentPoster::bookMoney(const MoneyRule *money, double due, double paid,
     }
 
     const QString &type = m_request.type;
-    const bool card =
-        money->rule == AccountRule::CounterSale && m_request.paymentMethod == kMemberCardPayment;
+    const bool card = money->rule == AccountRule::CounterSale
+                      && m_request.paymentMethod == documents::keys::kMemberCardPayment;
     // In order: the stored value pays (the payment below brings it back), the document, the
     // payment.
     const double cardDelta = card ? paid : 0;
@@ -721,12 +720,12 @@ bool Register(Session &session, const DocumentType &type, const DocumentHeader &
         return RegisterCounterpart(session, type.counterpartKind, counterpart, header.address,
                                    header.telephone)
                && RegisterVehicle(session, header.vehicle.trimmed())
-               && RegisterCounterpart(session, type.counterpartKind + QStringLiteral("业务员"),
-                                      handler, {}, {});
+               && RegisterCounterpart(
+                   session, type.counterpartKind + documents::keys::kSalesmanRole, handler, {}, {});
     if (type.finishing == FinishingCommand::Audit)
         return RegisterCounterpart(session, type.counterpartKind, counterpart, header.address,
                                    header.telephone)
-               && RegisterCounterpart(session, type.counterpartKind + QStringLiteral("经手人"),
+               && RegisterCounterpart(session, type.counterpartKind + documents::keys::kHandlerRole,
                                       handler, {}, {});
     return true;
 }
@@ -848,7 +847,7 @@ bool MayPost(Session &session, const DocumentType &type)
 {
     const bool settled = type.finishing == FinishingCommand::SettleAndPost
                          || type.finishing == FinishingCommand::CounterSettlement;
-    if (!settled || HasPermission(session.user, msg::kPostingPermission))
+    if (!settled || HasPermission(session.user, documents::keys::kPostingPermission))
         return true;
     session.prompter->info(msg::kNoPostingPermission, msg::kNoPermission);
     return false;

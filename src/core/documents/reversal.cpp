@@ -6,6 +6,7 @@
 #include "core/db/transaction.h"
 #include "core/startup/session.h"
 #include "doctypes.h"
+#include "keys.h"
 #include "messages.h"
 #include "posting.h"
 #include "stock.h"
@@ -110,7 +111,7 @@ bool ReverseAccount(Session &session, const QString &number, const PostedHeader 
     // Paid from the member card's stored value: the sale took the whole amount off it.
     const DocumentType *type = FindDocumentType(header.type);
     if (type && type->accounts == AccountRule::CounterSale
-        && header.paymentMethod == QStringLiteral("会员卡支付"))
+        && header.paymentMethod == documents::keys::kMemberCardPayment)
         rest = header.due - header.discount;
     if (FormatNumber(rest, session.settings.quantityFormat).toDouble() == 0)
         return true;
@@ -118,7 +119,7 @@ bool ReverseAccount(Session &session, const QString &number, const PostedHeader 
     if (header.type.contains(QStringLiteral("采购")))
         kind = QStringLiteral("供应商");
     if (header.type.contains(QStringLiteral("销售")))
-        kind = QStringLiteral("顾客");
+        kind = documents::keys::kCustomerKind;
     if (kind.isEmpty())
         return true;
     const double delta = header.direction == QStringLiteral("出") ? -rest : rest;
@@ -228,7 +229,7 @@ bool ReversePostedDocument(Session &session, const QString &number)
 
 bool VoidDocument(Session &session, const QString &number)
 {
-    if (!MayChange(session, number, msg::kAllowVoid, msg::kChooseDocumentToVoid,
+    if (!MayChange(session, number, documents::keys::kAllowVoid, msg::kChooseDocumentToVoid,
                    msg::ConfirmVoid(number)))
         return false;
     return RunChange(session, [&] {
@@ -239,7 +240,7 @@ bool VoidDocument(Session &session, const QString &number)
 
 bool ReopenDocument(Session &session, const QString &number)
 {
-    if (!MayChange(session, number, msg::kAllowReopen, msg::kChooseDocumentToReopen,
+    if (!MayChange(session, number, documents::keys::kAllowReopen, msg::kChooseDocumentToReopen,
                    msg::ConfirmReopen(number)))
         return false;
     QString type;

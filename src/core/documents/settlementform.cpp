@@ -4,6 +4,7 @@
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/startup/session.h"
+#include "keys.h"
 #include "messages.h"
 
 namespace fm {
@@ -11,8 +12,6 @@ namespace fm {
 namespace msg = documents::messages;
 
 namespace {
-
-const QString kMemberCard = QStringLiteral("会员卡支付");
 
 QString Money(double value)
 {
@@ -54,7 +53,7 @@ QString SettlementForm::secondCaption() const
 
 bool SettlementForm::paidReadOnly() const
 {
-    return paymentMethod == kMemberCard;
+    return paymentMethod == documents::keys::kMemberCardPayment;
 }
 
 void SettlementForm::cycleMethod()
@@ -66,7 +65,7 @@ void SettlementForm::cycleMethod()
 void SettlementForm::selectMethod(const QString &method)
 {
     paymentMethod = method;
-    paidAmount = method == kMemberCard ? secondAmount : QString();
+    paidAmount = method == documents::keys::kMemberCardPayment ? secondAmount : QString();
 }
 
 bool SettlementForm::roundOff()

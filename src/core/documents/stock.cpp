@@ -8,6 +8,7 @@
 #include "core/db/schema.h"
 #include "core/db/transaction.h"
 #include "doctypes.h"
+#include "keys.h"
 #include "messages.h"
 
 #include <cmath>
@@ -191,7 +192,7 @@ bool AdjustStockRow(Session &session, int goodsId, const QString &warehouseName,
 {
     db::Connection &main = session.connections.MainConnection();
     const QString warehouse =
-        warehouseName.isEmpty() ? documents::messages::kMainWarehouse : warehouseName;
+        warehouseName.isEmpty() ? documents::keys::kMainWarehouse : warehouseName;
     if (!EnsureWarehouse(main, warehouse))
         return false;
     bool ok = false;
@@ -326,7 +327,7 @@ std::optional<BatchIssueResult> ConsumeBatchesFifo(Session &session, const Batch
             issuedBefore = reread.value(QStringLiteral("已出数量")).toDouble();
         }
     }
-    if (HasPermission(session.user, documents::messages::kAllowZeroStockSale))
+    if (HasPermission(session.user, documents::keys::kAllowZeroStockSale))
         need = 0;
     BatchIssueResult result;
     if (need > 0) {

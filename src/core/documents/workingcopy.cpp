@@ -6,6 +6,7 @@
 #include "core/db/messages.h"
 #include "core/db/transaction.h"
 #include "core/startup/session.h"
+#include "keys.h"
 #include "messages.h"
 
 #include <algorithm>
@@ -478,7 +479,7 @@ std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type
     db::Connection &main = session.connections.MainConnection();
     QString sql = QStringLiteral("select * from 临时开单集 where 表类 = :t");
     db::Params params{{"t", type}};
-    if (ownOnly || !HasPermission(session.user, msg::kShowOtherOperators)) {
+    if (ownOnly || !HasPermission(session.user, documents::keys::kShowOtherOperators)) {
         sql += QStringLiteral(" and 制单人 = :p");
         params.insert(QStringLiteral("p"), session.user.userName);
     }

@@ -1,5 +1,6 @@
 #include "datagrid.h"
 
+#include "core/access/keys.h"
 #include "core/access/permissions.h"
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
@@ -23,7 +24,7 @@ GridEnvironment SessionGridEnvironment(Session &session)
     environment.settings = session.connections.settings.get();
     environment.userName = session.user.userName;
     environment.context.hiddenFields = HiddenFieldList(session.connections.MainConnection());
-    environment.context.canSeeCost = HasPermission(session.user, QStringLiteral("显示成本价"));
+    environment.context.canSeeCost = HasPermission(session.user, kShowCostPermission);
     return environment;
 }
 
