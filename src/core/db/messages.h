@@ -42,7 +42,10 @@ inline const QString kTooLong = QStringLiteral("有内容超过了数据库允�
 
 // The message a failed write gives the operator: the kind of fault in words, else the
 // general text with the engine's own words below it.
-inline QString FailureMessage(const FailureInfo &failure, const QString &location)
+// What the operator is told about a failed statement: the cause in words where it is known,
+// else `generic` followed by the engine's own words.
+inline QString FailureMessage(const FailureInfo &failure, const QString &location,
+                              const QString &generic = kUpdateFailed)
 {
     switch (failure.kind) {
     case Failure::DiskFull:
@@ -58,9 +61,9 @@ inline QString FailureMessage(const FailureInfo &failure, const QString &locatio
     case Failure::LostServer:
         return kServerLost;
     case Failure::None:
-        return kUpdateFailed;
+        return generic;
     default:
-        return kUpdateFailed + QStringLiteral("\r\n\r\n") + failure.text;
+        return generic + QStringLiteral("\r\n\r\n") + failure.text;
     }
 }
 

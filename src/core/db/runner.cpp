@@ -323,6 +323,15 @@ std::optional<RowSet> QueryRows(Connection &connection, const QString &sql, cons
     return rows;
 }
 
+QStringList FirstColumnTexts(Connection &connection, const QString &sql, const Params &params)
+{
+    QStringList values;
+    SqlRun run = RunSql(connection, sql, params);
+    while (run.next())
+        values.append(run.query()->value(0).toString());
+    return values;
+}
+
 AddedValue AddAndReturn(Connection &connection, const QString &table, const QString &column,
                         double delta, const QString &where, const Params &params)
 {

@@ -76,6 +76,9 @@ inline bool Run(Connection &connection, const QString &sql, const Params &params
     return RunSql(connection, sql, params).ok();
 }
 
+// The first column of every row of a select, as text; empty when the statement failed.
+QStringList FirstColumnTexts(Connection &connection, const QString &sql, const Params &params = {});
+
 // The rows of a select; empty optional when the statement failed.
 std::optional<RowSet> QueryRows(Connection &connection, const QString &sql,
                                 const Params &params = {});

@@ -773,7 +773,8 @@ QString WriteFailureMessage(Session &session, const QString &fallback)
     for (db::Connection *connection :
          {&session.connections.MainConnection(), &session.connections.MemberConnection()}) {
         if (connection->lastFailure().kind != db::Failure::None)
-            return db::messages::FailureMessage(connection->lastFailure(), connection->location());
+            return db::messages::FailureMessage(connection->lastFailure(), connection->location(),
+                                                fallback);
     }
     return fallback;
 }

@@ -117,7 +117,8 @@ bool MayPost(Session &session, const DocumentType &type);
 // WriteFailureMessage tells the next one.
 void ClearWriteFailures(Session &session);
 // The message for a write that failed on the main or member database: what went wrong in
-// words (disk full, read-only, busy, lost server...), else `fallback`.
+// words (disk full, read-only, busy, lost server...), else `fallback` with the engine's
+// words.
 QString WriteFailureMessage(Session &session, const QString &fallback);
 
 } // namespace fm

@@ -18,27 +18,19 @@ QString GroupType(const QString &kind)
 
 QStringList GroupNames(db::Connection &connection, const QString &kind)
 {
-    QStringList names;
-    db::SqlRun run = db::RunSql(
+    return db::FirstColumnTexts(
         connection,
         QStringLiteral(
             "select 名称 from 常用对象 where 对象类型 = :t group by 名称 order by min(ID)"),
         {{"t", GroupType(kind)}});
-    while (run.next())
-        names.append(run.value(QStringLiteral("名称")).toString());
-    return names;
 }
 
 QStringList GroupMembers(db::Connection &connection, const QString &kind, const QString &group)
 {
-    QStringList members;
-    db::SqlRun run = db::RunSql(
+    return db::FirstColumnTexts(
         connection,
         QStringLiteral("select 内容 from 常用对象 where 对象类型 = :t and 名称 = :g order by ID"),
         {{"t", GroupType(kind)}, {"g", group}});
-    while (run.next())
-        members.append(run.value(QStringLiteral("内容")).toString());
-    return members;
 }
 
 bool ReplaceGroup(db::Connection &connection, const QString &kind, const QString &group,

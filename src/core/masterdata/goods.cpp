@@ -392,13 +392,9 @@ std::optional<ReferenceGoods> LookUpReferenceGoods(Session &session, const QStri
 
 QStringList ProducerNames(db::Connection &connection)
 {
-    QStringList names;
-    db::SqlRun run = RunSql(
+    return db::FirstColumnTexts(
         connection, QStringLiteral("select 名称 from 对象管理 where 对象类型 = :t order by ID"),
         {{"t", kProducerType}});
-    while (run.next())
-        names.append(run.value(QStringLiteral("名称")).toString());
-    return names;
 }
 
 QStringList CommonUnitNames(db::Connection &connection)

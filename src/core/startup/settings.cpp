@@ -78,6 +78,7 @@ void ReadSwitches(const Reader &r, SystemSettings &s)
     r.flag("新建物品时提示建立期初库存", s.offerOpeningStock);
     r.flag("单据编号按顺序递增", s.sequentialNumbers);
     r.flag("后台过账自动打印", s.printOnPosting);
+    r.flag("过滤采购单", s.filterPurchases);
     r.flag("只运行商品查询", s.goodsQueryOnly);
 }
 

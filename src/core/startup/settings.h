@@ -43,6 +43,7 @@ struct SystemSettings
     bool offerOpeningStock = false;                      // 新建物品时提示建立期初库存
     bool sequentialNumbers = false;                      // 单据编号按顺序递增
     bool printOnPosting = false;                         // 后台过账自动打印
+    bool filterPurchases = false;                        // 过滤采购单: fund query
     QString dataFilePath;                                // 数据库路径; empty: default
     QString serverAddress = QStringLiteral("127.0.0.1"); // 连接地址
     QString serverPort = QStringLiteral("7788");         // 连接端口
