@@ -2,6 +2,7 @@
 
 #include "core/startup/programfolder.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace fm::ctl {
@@ -27,6 +28,7 @@ struct CommandContext
     QStringList arguments; // after the command's name
     Credentials credentials;
     PrintFiles printFiles;
+    QHash<QString, QString> options; // the commands' own options given, by name
 };
 
 } // namespace fm::ctl

@@ -13,6 +13,7 @@
 #include "core/startup/sharedserver.h"
 #include "core/startup/startup.h"
 #include "documentcommands.h"
+#include "financecommands.h"
 #include "operatorsession.h"
 #include "password.h"
 #include "printcommands.h"
@@ -167,6 +168,15 @@ const Command kCommands[] = {
     {"post", "FILE|-  以 --user/--password 登录，按 JSON 过账一张单据", PostCommand},
     {"void", "NUMBER  以 --user/--password 登录，作废已过账的单据", VoidCommand},
     {"reopen", "NUMBER  以 --user/--password 登录，把已过账的单据转为挂单以便修改", ReopenCommand},
+    {"pay",
+     "KIND NAME AMOUNT METHOD [--number N] [--remark R] [--counterpart-kind K]  以 "
+     "--user/--password "
+     "登录，出入帐（收付款或调整账户结余）",
+     PayCommand},
+    {"daily",
+     "日常收入|日常支出 SUMMARY AMOUNT METHOD [--remark R]  以 --user/--password "
+     "登录，日常收支记帐",
+     DailyCommand},
     {"demo", "以 --user/--password 登录，建立一个示例食品店（商品、往来单位、期初采购与销售）",
      DemoCommand},
     {"print-template", "NAME --data JSON --pdf FILE  用报表模板 print/NAME.prt 生成 PDF",
@@ -236,6 +246,10 @@ int main(int argc, char *argv[])
                                        QStringLiteral("FILE"));
     parser.addOption(dataOption);
     parser.addOption(pdfOption);
+    for (const char *name : kFinanceOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name),
+                                            QStringLiteral("pay/daily 的选项，见命令说明"),
+                                            QStringLiteral("VALUE")));
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("要执行的命令"));
     parser.process(app);
 
@@ -264,10 +278,17 @@ int main(int argc, char *argv[])
             continue;
         if (home.isEmpty() && name != QLatin1String("shipped-databases"))
             return Fail(QStringLiteral("请用 --home DIR 指定程序目录"));
+        QHash<QString, QString> options;
+        for (const char *option : kFinanceOptions) {
+            if (parser.isSet(QString::fromLatin1(option)))
+                options.insert(QString::fromLatin1(option),
+                               parser.value(QString::fromLatin1(option)));
+        }
         return command.run({ProgramFolder(QDir(home).absolutePath()),
                             arguments,
                             credentials,
-                            {parser.value(dataOption), parser.value(pdfOption)}});
+                            {parser.value(dataOption), parser.value(pdfOption)},
+                            options});
     }
     return Fail(QStringLiteral("未知命令 %1\n").arg(name) + CommandHelp());
 }

@@ -115,15 +115,23 @@ public:
     // returns each one's JSON answer in the same order.
     QList<QJsonObject> postTogether(const QList<QByteArray> &documents)
     {
+        return runTogether(QList<QStringList>(documents.size(), {"post", "-"}), documents);
+    }
+
+    // Starts one process per command at once, spread over the folders, with the input of the
+    // same index; each one's JSON answer in the same order.
+    QList<QJsonObject> runTogether(const QList<QStringList> &commands,
+                                   const QList<QByteArray> &inputs = {})
+    {
         std::vector<std::unique_ptr<QProcess>> processes;
-        for (int i = 0; i < documents.size(); ++i) {
+        for (int i = 0; i < commands.size(); ++i) {
             auto process = std::make_unique<QProcess>();
             process->start(QDir(QCoreApplication::applicationDirPath()).filePath("foodctl"),
-                           operatorArguments(i % folderCount()) + QStringList{"post", "-"});
+                           operatorArguments(i % folderCount()) + commands[i]);
             processes.push_back(std::move(process));
         }
-        for (int i = 0; i < documents.size(); ++i) {
-            processes[i]->write(documents[i]);
+        for (int i = 0; i < commands.size(); ++i) {
+            processes[i]->write(inputs.value(i));
             processes[i]->closeWriteChannel();
         }
         QList<QJsonObject> answers;
@@ -309,6 +317,45 @@ private slots:
         QCOMPARE(shop.number("select count(*) from 商品基本信息 where 名称 = '新品桂花糕'"), 1.0);
         QCOMPARE(shop.number("select count(*) from 商品库 where 名称 = '新品桂花糕'"), 1.0);
         QCOMPARE(shop.stock("新品桂花糕"), -8.0);
+    }
+
+    // Four workstations take a payment against one document of 25 at the same moment, 10
+    // each: two fit into the rest and are booked, the others are refused, and the document,
+    // balance, cash book and ledger agree.
+    void repaymentsOfOneDocumentAtOnce_data() { AddShops(); }
+    void repaymentsOfOneDocumentAtOnce()
+    {
+        QFETCH(bool, shared);
+        if (ServerMissing(shared))
+            QSKIP("FOODMGR_TEST_PG is not set");
+        Shop shop;
+        QVERIFY(OpenShop(shop, shared));
+        const QString customer = "好再来饭店";
+        const QJsonObject sale = shop.postTogether({Sale(customer, {Line("可乐", 5, 5)}, 0)})[0];
+        QVERIFY2(sale.value("ok").toBool(), QJsonDocument(sale).toJson().constData());
+        const QString number = sale.value("number").toString();
+        const double before = shop.balance(customer);
+
+        const QList<QJsonObject> answers = shop.runTogether(QList<QStringList>(
+            4, {"pay", "收顾客货款", customer, "10", "现金", "--number", number}));
+
+        int booked = 0;
+        for (const QJsonObject &answer : answers) {
+            if (answer.value("ok").toBool()) {
+                ++booked;
+                continue;
+            }
+            QCOMPARE(answer.value("messages").toArray().first().toString(),
+                     "操作取消，单据还款不能超过本单的欠款金额！");
+        }
+        QCOMPARE(booked, 2);
+        QCOMPARE(shop.number("select 已结金额 from 出入库集 where 单据号 = :n", {{"n", number}}),
+                 20.0);
+        QCOMPARE(shop.balance(customer), before - 20);
+        QCOMPARE(shop.number("select sum(金额) from 日常收支 where 单号 = :n and 类型 = '收入'",
+                             {{"n", number}}),
+                 20.0);
+        QCOMPARE(shop.number("select count(*) from 财务记录 where 类型 = '收顾客货款'"), 2.0);
     }
 };
 

@@ -86,6 +86,57 @@ private slots:
             1);
     }
 
+    // Payments, balance adjustments and daily entries from scripts, with the windows' checks.
+    void payAndDailyEntries()
+    {
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QStringList as{"--home", home.path(), "--user", "管理员", "--password", "888888"};
+        QCOMPARE(Foodctl(as + QStringList{"demo"}).exitCode, 0);
+        QString error;
+        auto data = db::Connection::OpenSqlite("check", QDir(home.path()).filePath("data/data.sdb"),
+                                               &error);
+        QVERIFY(data);
+        const auto number = [&](const QString &sql) {
+            db::SqlRun run = db::RunSql(*data, sql);
+            return run.next() ? run.query()->value(0).toDouble() : -999;
+        };
+        const QString supplierBalance =
+            "select 结余 from 对象管理 where 对象类型 = '供应商' and 名称 = '丰收粮油批发部'";
+        const double before = number(supplierBalance);
+
+        const test::FoodctlRun paid =
+            Foodctl(as + QStringList{"pay", "付供应商货款", "丰收粮油批发部", "200", "现金"});
+        QCOMPARE(paid.exitCode, 0);
+        QCOMPARE(Json(paid).value("balance").toDouble(), before + 200);
+        QCOMPARE(number(supplierBalance), before + 200);
+
+        const QStringList adjust{"--", "调整账户结余", "丰收粮油批发部", "-50", "-"};
+        QCOMPARE(Foodctl(as + QStringList{"pay"} + adjust).exitCode, 1); // whose account?
+        QCOMPARE(Foodctl(as + QStringList{"pay", "--counterpart-kind", "供应商"} + adjust).exitCode,
+                 0);
+        QCOMPARE(number(supplierBalance), before + 150);
+
+        const test::FoodctlRun typo =
+            Foodctl(as + QStringList{"pay", "收顾客货款", "阳光幼儿园食堂", "1O", "现金"});
+        QCOMPARE(typo.exitCode, 1);
+        QCOMPARE(Json(typo).value("messages").toArray().first().toString(),
+                 "请输入金额!            ");
+
+        QCOMPARE(
+            Foodctl(as
+                    + QStringList{"daily", "日常支出", "房租", "50", "现金", "--remark", "十二月"})
+                .exitCode,
+            0);
+        QCOMPARE(number("select 金额 from 日常收支 where 名称 = '房租' and 备注 = '十二月'"),
+                 -50.0);
+        const test::FoodctlRun blank =
+            Foodctl(as + QStringList{"daily", "日常收入", " ", "5", "现金"});
+        QCOMPARE(blank.exitCode, 1);
+        QCOMPARE(Json(blank).value("messages").toArray().first().toString(),
+                 "请输入摘要内容，用于描述该款项的相关信息!            ");
+    }
+
     // The password need not stand on the command line: a file or the environment will do,
     // and a file that cannot be read is said so.
     void passwordFromFileOrEnvironment()

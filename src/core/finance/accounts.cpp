@@ -166,11 +166,14 @@ BookingResult BookAccountEntry(Session &session, const AccountEntry &entry)
     std::optional<OpenDocument> document;
     if (!entry.documentNumber.isEmpty()) {
         document = ReadOpenDocument(session, entry.documentNumber);
-        if (!document)
+        // A document is repaid only on its own counterparty's account.
+        if (!document || document->counterpart != entry.counterpart)
             return Refuse(session, msg::kDocumentNotFound, EntryField::None);
     }
     const std::optional<PaymentKindRule> rule = PaymentKind(entry.kind);
-    const QStringList offered = entry.counterpartKind == kCustomerKind
+    // The kinds a window would offer: the one fitting a document, else the counterparty's.
+    const QStringList offered = document ? QStringList{RepaymentFor(document->type).kind}
+                                : entry.counterpartKind == kCustomerKind
                                     ? CounterpartWindowKinds()
                                     : LedgerWindowKinds(entry.counterpartKind);
     if (!rule || !offered.contains(entry.kind))

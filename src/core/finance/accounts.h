@@ -88,7 +88,9 @@ struct BookingResult
     double balance = 0;                  // the balance after a booking
 };
 
-// Books one entry: the document check, the kind, method and amount checks, then in one
+// Books one entry: the document check (it must be the counterparty's, and the kind the one
+// fitting its type), the kind, method and amount checks (only what a window offers passes),
+// then in one
 // transaction over the main and (when separate) the member database: the document's
 // 已结金额, the cash-book row, the balance and the ledger row. Every refusal and failure is
 // told and leaves nothing behind; success is told with "入帐成功！". An amount above the

@@ -196,6 +196,10 @@ void TstFinance::refusalsWriteNothing_data()
     };
     row("no such document", "收顾客货款", "10", "现金", "XS-9", msg::kDocumentNotFound,
         EntryField::None);
+    row("another's document", "收顾客货款", "10", "现金", "XS-LI", msg::kDocumentNotFound,
+        EntryField::None);
+    row("kind unfit for the document", "退顾客货款", "10", "现金", "XS-1", msg::kChooseKind,
+        EntryField::Kind);
     row("no such kind", "收货款", "10", "现金", "", msg::kChooseKind, EntryField::Kind);
     row("supplier kind for a customer", "付供应商货款", "10", "现金", "", msg::kChooseKind,
         EntryField::Kind);
@@ -219,6 +223,9 @@ void TstFinance::refusalsWriteNothing()
     QFETCH(QString, message);
     QFETCH(int, field);
     Shop shop(Dialect::Sqlite);
+    shop.addOpenSale();
+    shop.exec(shop.main(), "insert into 出入库集 (单据号, 单据类型, 对象, 应结金额) values "
+                           "('XS-LI', '销售单', '李四', 10)");
 
     const BookingResult result = shop.book(kind, amount, "张三", number, method);
 
