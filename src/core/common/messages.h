@@ -31,4 +31,14 @@ inline const QString kFieldSettingsNote =
     QStringLiteral("说明:按住字段名称拖动,可调整字段排列位置。");
 inline const QString kFieldSettingsInitialised = QStringLiteral("初始化成功！       ");
 
+// Exporting a grid's rows to a spreadsheet file.
+inline const QString kNothingToExport =
+    QStringLiteral("请先查询到可用信息后，再使用本导出功能！       ");
+inline const QString kExportCaption = QStringLiteral("导出Excel文件");
+inline const QString kExportFilter = QStringLiteral("Excel文件 (*.xlsx)");
+inline QString ExportFailed(const QString &fileName)
+{
+    return QStringLiteral("导出失败：") + fileName;
+}
+
 } // namespace fm::messages

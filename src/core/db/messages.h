@@ -12,6 +12,10 @@ inline const QString kServerLost =
     QStringLiteral("失败,连接不到服务器，请先确认服务器与网络能正常运行后，再打开本程序\r\n\r\n按["
                    "确定]后本程序将关闭！");
 inline const QString kUpdateFailed = QStringLiteral("数据库更新失败，请稍后再试！");
+// A commit whose member side waits to be applied (Transaction::memberPending).
+inline const QString kMemberChangesPending =
+    QStringLiteral("操作已完成，但会员数据库暂时无法写入。\r\n会员的结余、积分和往来记录已记下，"
+                   "将在连接恢复后（最迟在下次启动时）自动补记。");
 
 inline QString DiskFull(const QString &location)
 {

@@ -1,5 +1,6 @@
 #include "chooser.h"
 
+#include "core/access/permissions.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/db/transaction.h"
@@ -151,9 +152,10 @@ QString ListTableName(ListTable table)
 
 db::Connection &ListConnection(Session &session, ListTable table, const QString &type)
 {
-    if (table == ListTable::Objects && type == documents::keys::kCustomerKind)
-        return session.connections.MemberConnection();
-    return session.connections.MainConnection();
+    const bool members = table == ListTable::Objects ? type == documents::keys::kCustomerKind
+                                                     : type == masterdata::keys::kAreaType
+                                                           || type == masterdata::keys::kMemberType;
+    return members ? session.connections.MemberConnection() : session.connections.MainConnection();
 }
 
 ChooserSource TypedListSource(Session &session, ListTable table, const QString &type)
@@ -194,29 +196,53 @@ ChooserResult ChosenRow(const db::RowSet &rows, int row, const QString &numberPa
     return result;
 }
 
-ListSaveResult SaveListRow(Session &session, ListTable table, const QString &type, ListRow &row)
+ListSaveResult WriteListRow(Session &session, ListTable table, const QString &type, ListRow &row,
+                            bool refuseTakenName)
 {
     db::Connection &connection = ListConnection(session, table, type);
     const QString newName = row.values.value(kName).toString();
     const bool renamed = row.values.contains(kName) && newName != row.originalName;
-    if (renamed && NameTaken(connection, table, type, newName)) {
+    if (refuseTakenName && renamed && NameTaken(connection, table, type, newName)) {
         session.prompter->info(msg::NameExists(newName), msg::kHint);
         row.values.insert(kName, row.originalName);
         return ListSaveResult::NameExists;
     }
-    db::Connection &main = session.connections.MainConnection();
-    db::Connection &member = session.connections.MemberConnection();
-    db::Transaction transaction(main, &member == &main ? nullptr : &member);
-    if (!transaction.isActive() || !WriteRow(connection, table, type, row))
+    if (!WriteRow(connection, table, type, row))
         return ListSaveResult::Failed;
     const bool existing = row.id.isValid() && !row.id.isNull();
     if (renamed && existing && !row.originalName.isEmpty()
         && !CarryRename(session, type, row.originalName, newName))
         return ListSaveResult::Failed;
+    return ListSaveResult::Saved;
+}
+
+ListSaveResult SaveListRow(Session &session, ListTable table, const QString &type, ListRow &row)
+{
+    db::Transaction transaction(session.connections.MainConnection(),
+                                session.connections.separateMember.get());
+    if (!transaction.isActive())
+        return ListSaveResult::Failed;
+    const ListSaveResult result = WriteListRow(session, table, type, row, true);
+    if (result != ListSaveResult::Saved)
+        return result;
     if (!transaction.commit())
         return ListSaveResult::Failed;
-    row.originalName = newName;
+    row.originalName = row.values.value(kName).toString();
     return ListSaveResult::Saved;
+}
+
+ChooserSource CounterpartChooserSource(Session &session, const QString &kind)
+{
+    ChooserSource source{&ListConnection(session, ListTable::Objects, kind),
+                         QStringLiteral("select * from 对象管理 where 对象类型 = :type"),
+                         {{"type", kind}}};
+    if (kind == documents::keys::kCustomerKind) {
+        const SqlCondition area = AreaFilter(session.user);
+        source.sql += area.text;
+        source.params.insert(area.params);
+    }
+    source.sql += QStringLiteral(" order by 名称");
+    return source;
 }
 
 bool DeleteListRow(Session &session, ListTable table, const QString &type, const QVariant &id,

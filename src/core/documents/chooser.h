@@ -29,8 +29,8 @@ struct ChooserSource
 // The rows of a source; empty optional when its statement failed.
 std::optional<db::RowSet> LoadChooserRows(const ChooserSource &source);
 
-// The connection a typed list lives on: customers in 对象管理 sit with the members,
-// everything else in the main database.
+// The connection a typed list lives on: customers, areas and member types sit with the
+// members, everything else in the main database.
 db::Connection &ListConnection(Session &session, ListTable table, const QString &type);
 
 // All rows of one list type in entry order.
@@ -83,6 +83,15 @@ enum class ListSaveResult {
 // transaction per connection, so a failure leaves nothing behind. The row always gets
 // 对象类型 = type.
 ListSaveResult SaveListRow(Session &session, ListTable table, const QString &type, ListRow &row);
+
+// The same inside the caller's transaction over the main and member databases. The
+// duplicate test runs only with `refuseTakenName`.
+ListSaveResult WriteListRow(Session &session, ListTable table, const QString &type, ListRow &row,
+                            bool refuseTakenName);
+
+// The counterparties of a kind for a chooser, by name; customers through the operator's
+// area filter.
+ChooserSource CounterpartChooserSource(Session &session, const QString &kind);
 
 // Asks whether to delete the row named `name` and deletes it on Yes. A database error is
 // told to the operator and keeps the row. True when the row was deleted.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/masterdata/keys.h"
+
 #include <QString>
 
 // Values the documents store or look up: warehouse and counterpart kinds, payment methods
@@ -11,8 +13,8 @@ namespace fm::documents::keys {
 inline const QString kMainWarehouse = QStringLiteral("主仓库"); // a document without one
 
 // 对象类型 and payment methods.
-inline const QString kCustomerKind = QStringLiteral("顾客");
-inline const QString kSupplierKind = QStringLiteral("供应商");
+inline const QString &kCustomerKind = masterdata::keys::kCustomerKind;
+inline const QString &kSupplierKind = masterdata::keys::kSupplierKind;
 inline const QString kSalesmanRole = QStringLiteral("业务员"); // suffix of the handler's kind
 inline const QString kHandlerRole = QStringLiteral("经手人");  // the same for production
 inline const QString kMemberCardPayment = QStringLiteral("会员卡支付");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/messages.h"
+#include "core/db/messages.h"
 
 #include <QString>
 
@@ -114,9 +115,7 @@ inline QString StockUpdateFailed(int goodsId, const QString &name)
 }
 inline const QString kDatabaseUpdateFailed = QStringLiteral("数据库更新失败，请稍后再试！");
 inline const QString kArchived = QStringLiteral("存档成功！          ");
-inline const QString kMemberChangesPending =
-    QStringLiteral("操作已完成，但会员数据库暂时无法写入。\r\n会员的结余、积分和往来记录已记下，"
-                   "将在连接恢复后（最迟在下次启动时）自动补记。");
+inline const QString &kMemberChangesPending = db::messages::kMemberChangesPending;
 
 // Values no entry window would let through, from whatever source.
 inline QString LineFault(int line, const QString &goods, const QString &text)

@@ -242,7 +242,7 @@ BookingResult BookAccountEntry(Session &session, const AccountEntry &entry)
     if (!transaction.commit())
         return fail(db::messages::kUpdateFailed);
     if (transaction.memberPending())
-        session.prompter->info(documents::messages::kMemberChangesPending, msg::kSystemPrompt);
+        session.prompter->info(db::messages::kMemberChangesPending, msg::kSystemPrompt);
     session.prompter->info(msg::kBooked, msg::kSystemPrompt);
     return {true, EntryField::None, *balance};
 }

@@ -56,9 +56,8 @@ inline QString Yuan(const QString &amount)
 // The ledger window and the summary.
 inline const QString kLedgerCaption = QStringLiteral("财务记录");
 inline const QString kOpenItemsCaption = QStringLiteral("应收款、应付款 汇总表");
-inline const QString kNothingToExport =
-    QStringLiteral("请先查询到可用信息后，再使用本导出功能！       ");
-inline const QString kExportCaption = QStringLiteral("导出Excel文件");
+inline const QString &kNothingToExport = fm::messages::kNothingToExport;
+inline const QString &kExportCaption = fm::messages::kExportCaption;
 inline const QString kDatabaseError = QStringLiteral("打开数据库出错  ");
 inline const QString kChooseObjectToView = QStringLiteral("请选择您要查看的对象!         ");
 inline const QString kChooseObjectToBook = QStringLiteral("请选择您要操作的对象!         ");

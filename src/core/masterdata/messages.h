@@ -95,4 +95,123 @@ inline QString MemberPrompt(const QString &kind)
     return QStringLiteral("请输入") + kind + QStringLiteral("名称:               ");
 }
 
+// Customers and the counterparty editor.
+inline const QString kCustomersCaption = QStringLiteral("客户管理");
+inline QString SharedMembersCaption(const QString &catalog)
+{
+    return QStringLiteral("共享会员管理:") + catalog;
+}
+inline const QString kEditorCounterpartCaption = QStringLiteral("对象信息编辑");
+inline const QString kNewCustomerCaption = QStringLiteral("创建新客户");
+inline const QString kChangeCustomerCaption = QStringLiteral("修改客户信息");
+inline const QString kDeleteCustomerCommand = QStringLiteral("删除客户");
+inline const QString kAllAreas = QStringLiteral("所有区域");
+inline const QString kNewMemberTypeEntry = QStringLiteral("创建新会员类型");
+inline const QString kAreaRefused = QStringLiteral("对不起,您无权操作本区域!");
+inline const QString kChooseCustomerToChange = QStringLiteral("请选择你要修改的客户名称");
+inline const QString kEnterCustomerName = QStringLiteral("操作取消,请输入客户名称!   ");
+inline const QString kBirthdayFormat =
+    QStringLiteral("操作取消,会员生日格式必须为YYYY-MM-DD格式。 如：1998-05-06   ");
+inline QString CustomerExists(const QString &name)
+{
+    return QStringLiteral("操作取消,客户信息库里已经有一个名称相同的 ") + name;
+}
+inline QString CounterpartNameInUse(const QString &name)
+{
+    return QStringLiteral("操作取消,系统已经有一个名称相同的 ") + name;
+}
+inline const QString kCustomerUpdateFailed = QStringLiteral("操作取消,客户信息更新失败");
+inline QString ConfirmDeleteCustomer(const QString &name)
+{
+    return QStringLiteral("确定要删除当前客户“") + name + QStringLiteral("”的信息吗?");
+}
+inline const QString kDataEmptyOrClosed = QStringLiteral("数据为空或数据库已经关闭！  ");
+
+// The customer import.
+inline const QString kImportIntro =
+    QStringLiteral("数据导入可能会等待比较长时间,请在这段时间内不要对电脑做任何操作,包括鼠标!\r\n"
+                   "按\"确定\"后将开始导入数据!\r\n\r\n导入字段：会员号、名称、电话、地址、积分,"
+                   "会员生日");
+inline const QString kImporting = QStringLiteral("正在导入数据...");
+inline QString ImportProgress(int row, int rows, const QString &name)
+{
+    return QStringLiteral("%1/%2正在导入 ").arg(row).arg(rows) + name;
+}
+inline const QString kImportDoneCaption = QStringLiteral("操作完毕");
+inline QString CustomersImported(int count)
+{
+    return QStringLiteral("共导入 ") + QString::number(count) + QStringLiteral("条数据!");
+}
+inline QString ImportUnreadable(const QString &file)
+{
+    return QStringLiteral("无法读取文件 ") + file
+           + QStringLiteral("，它不存在、已损坏或不是 Excel 文件。");
+}
+inline const QString kImportNoNameColumn = QStringLiteral("第一行没有“名称”列，无法导入。");
+
+// Member types.
+inline const QString kNewMemberTypeCaption = QStringLiteral("新建会员类型");
+inline const QString kChooseMemberTypeCaption = QStringLiteral("选择会员类型");
+inline const QString kChooseImportMemberType = QStringLiteral("请选择您要导入顾客的会员类型");
+inline const QString kNameTheMemberType =
+    QStringLiteral("对不起，请为您要建立的会员类型取个名字！");
+inline const QString kEnterMemberTypeRate =
+    QStringLiteral("对不起，您输入该会员类型所享受的折扣率！");
+inline const QString kMemberTypeExists = QStringLiteral("对不起，您输入的会员类型系统已存在！");
+inline const QString kRateHint = QStringLiteral("享受折扣率(例：85折，请输入0.85)");
+
+} // namespace fm::masterdata::messages
+
+// Texts of the customer windows, the counterparty editor and the basic settings window that
+// no core operation tells.
+namespace fm::masterdata::messages {
+
+// The customer window.
+inline const QString kSearchCommand = QStringLiteral("查询");
+inline const QString kExportExcelCommand = QStringLiteral("导出Excel");
+inline const QString kAddLedgerEntryCommand = QStringLiteral("增加财务记录");
+inline const QString kSetMemberPasswordCommand = QStringLiteral("设置会员消费密码");
+inline const QString kClearMemberPasswordCommand = QStringLiteral("清空会员消费密码");
+inline const QString kPointsExchangeCommand = QStringLiteral("积分兑换");
+inline const QString kPointsRecordsCommand = QStringLiteral("积分兑换纪录查询");
+inline const QString kImportCustomersCommand = QStringLiteral("导入客户信息");
+inline const QString kReadMemberCardCommand = QStringLiteral("读取会员卡");
+inline const QString kImportFileFilter = QStringLiteral("Excel文件 (*.xls *.xlsx)");
+// Our own text: 删除客户 pressed while the list has no current row.
+inline const QString kChooseCustomerToDelete = QStringLiteral("请选择你要删除的客户名称");
+
+// The counterparty editor.
+inline const QString kNameLabel = QStringLiteral("名称/编号：");
+inline const QString kContactLabel = QStringLiteral("联 系 人：");
+inline const QString kTelephoneLabel = QStringLiteral("联系电话：");
+inline const QString kAddressLabel = QStringLiteral("联系地址：");
+inline const QString kAreaLabel = QStringLiteral("所属区域：");
+inline const QString kMemberPage = QStringLiteral("会员信息");
+inline const QString kMemberTypeLabel = QStringLiteral("会员类型：");
+inline const QString kPointsLabel = QStringLiteral("当前积分：");
+inline const QString kMemberNumberLabel = QStringLiteral("会 员 号：");
+inline const QString kBirthdayLabel = QStringLiteral("会员生日：");
+inline const QString kSaveCommand = QStringLiteral("保 存");
+inline const QString kExitEscCommand = QStringLiteral("退 出 Esc");
+
+// The member type dialogs and the batch chooser.
+inline const QString kRateLabel = QStringLiteral("折扣率：");
+inline const QString kOk = QStringLiteral("确定");
+inline const QString kCancel = QStringLiteral("取消");
+inline const QString kBatchImportCaption = QStringLiteral("批量导入");
+
+// The basic settings window.
+inline const QString kBasicSettingsCaption = QStringLiteral("基础信息设置");
+inline const QString kChooseCategoryNote =
+    QStringLiteral("请在左边的信息类目栏选择你要操作的类目!");
+inline const QString kChooseCategoryFirst =
+    QStringLiteral("请先在左边的类目栏选择您要操作的类目！");
+inline const QString kAddCommand = QStringLiteral("增加");
+inline const QString kChangeCommand = QStringLiteral("修改");
+inline const QString kSaveSettingsCommand = QStringLiteral("保存");
+inline const QString kDeleteCommand = QStringLiteral("删除");
+inline const QString kRefreshCommand = QStringLiteral("刷新");
+inline const QString kCloseCommand = QStringLiteral("关闭");
+inline const QString kFindNamePrompt = QStringLiteral("请输入你要查询的名称：           ");
+
 } // namespace fm::masterdata::messages
