@@ -14,6 +14,7 @@
 #include "core/startup/startup.h"
 #include "documentcommands.h"
 #include "financecommands.h"
+#include "masterdatacommands.h"
 #include "operatorsession.h"
 #include "password.h"
 #include "printcommands.h"
@@ -165,6 +166,9 @@ const Command kCommands[] = {
     {"edition", "网络版|单机版  选择共享数据库或本机数据文件", Edition},
     {"shipped-databases", "DIR  生成随程序安装的空数据库（构建时使用）", ShippedDatabases},
     {"goods-save", "FILE|-  以 --user/--password 登录，按 JSON 新建或修改一个商品", GoodsSave},
+    {"counterparty-save",
+     "FILE|-  以 --user/--password 登录，按 JSON 新建或修改一个顾客（改名时给出 原名称）",
+     CounterpartySaveCommand},
     {"post", "FILE|-  以 --user/--password 登录，按 JSON 过账一张单据", PostCommand},
     {"void", "NUMBER  以 --user/--password 登录，作废已过账的单据", VoidCommand},
     {"reopen", "NUMBER  以 --user/--password 登录，把已过账的单据转为挂单以便修改", ReopenCommand},

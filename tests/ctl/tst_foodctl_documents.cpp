@@ -137,6 +137,38 @@ private slots:
                  "请输入摘要内容，用于描述该款项的相关信息!            ");
     }
 
+    // Customers created and renamed from scripts; a rename reaches the sales documents.
+    void counterpartySave()
+    {
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QStringList as{"--home", home.path(),         "--user", "管理员", "--password",
+                             "888888", "counterparty-save", "-"};
+        QCOMPARE(Foodctl(as.mid(0, 6) + QStringList{"demo"}).exitCode, 0);
+
+        QCOMPARE(Foodctl(as, R"({"名称": "新顾客", "电话": "13900000009", "积分": 5})").exitCode,
+                 0);
+        const test::FoodctlRun again = Foodctl(as, R"({"名称": " 新顾客 "})");
+        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(Json(again).value("messages").toArray().first().toString(),
+                 "操作取消,客户信息库里已经有一个名称相同的 新顾客");
+        QCOMPARE(Foodctl(as, R"({"原名称": "阳光幼儿园食堂", "名称": "阳光幼儿园"})").exitCode, 0);
+        QCOMPARE(Foodctl(as, "[1, 2]").exitCode, 1);
+
+        QString error;
+        auto data = db::Connection::OpenSqlite("check", QDir(home.path()).filePath("data/data.sdb"),
+                                               &error);
+        QVERIFY(data);
+        const auto count = [&](const QString &sql) {
+            db::SqlRun run = db::RunSql(*data, sql);
+            return run.next() ? run.query()->value(0).toInt() : -1;
+        };
+        QCOMPARE(count("select 积分 from 对象管理 where 名称 = '新顾客'"), 5);
+        QCOMPARE(count("select count(*) from 出入库集 where 对象 = '阳光幼儿园食堂'"), 0);
+        QVERIFY(count("select count(*) from 出入库集 where 对象 = '阳光幼儿园'") > 0);
+        QVERIFY(count("select count(*) from 财务记录 where 对象 = '[顾客:阳光幼儿园]'") > 0);
+    }
+
     // The password need not stand on the command line: a file or the environment will do,
     // and a file that cannot be read is said so.
     void passwordFromFileOrEnvironment()

@@ -1,0 +1,63 @@
+#include "masterdatacommands.h"
+
+#include "core/access/permissions.h"
+#include "core/masterdata/counterparties.h"
+#include "core/masterdata/keys.h"
+#include "operatorsession.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace fm::ctl {
+
+namespace {
+
+// A field as text whatever JSON type it came in; a number keeps its digits.
+QString Field(const QJsonObject &json, const char *name)
+{
+    const QJsonValue value = json.value(QString::fromUtf8(name));
+    return value.isDouble() ? QString::number(value.toDouble(), 'g', 15)
+                            : value.toVariant().toString();
+}
+
+} // namespace
+
+int CounterpartySaveCommand(const CommandContext &context)
+{
+    const QString source = context.arguments.value(0);
+    if (source.isEmpty())
+        return ReportJson(false, {QStringLiteral("counterparty-save 需要 JSON 文件或 -")});
+    QFile file;
+    const bool fromInput = source == QStringLiteral("-");
+    if (fromInput ? !file.open(stdin, QIODevice::ReadOnly)
+                  : (file.setFileName(source), !file.open(QIODevice::ReadOnly)))
+        return ReportJson(false, {QStringLiteral("无法读取 ") + source});
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject())
+        return ReportJson(false, {QStringLiteral("JSON 格式错误: ") + parseError.errorString()});
+    const QJsonObject json = document.object();
+    masterdata::CustomerRecord record;
+    record.name = Field(json, "名称");
+    record.previousName = Field(json, "原名称");
+    record.contact = Field(json, "联系人");
+    record.telephone = Field(json, "电话");
+    record.address = Field(json, "地址");
+    record.area = Field(json, "所属区域");
+    record.memberType = Field(json, "会员类型");
+    record.memberNumber = Field(json, "会员号");
+    record.pointsText = Field(json, "积分");
+    record.birthday = Field(json, "生日");
+
+    CollectingPrompter prompter;
+    Session session{context.folder};
+    session.prompter = &prompter;
+    const bool saved =
+        OpenOperatorSession(session, context.credentials)
+        && RequirePermission(session, masterdata::keys::kCustomersPermission)
+        && masterdata::SaveCustomer(session, record) == masterdata::CustomerSave::Saved;
+    return ReportJson(saved, prompter.messages);
+}
+
+} // namespace fm::ctl
