@@ -133,6 +133,16 @@ void DataGrid::setColumnNumberPattern(const QString &field, const QString &patte
     m_model->setColumnNumberPattern(field, pattern);
 }
 
+void DataGrid::setColumnAlignment(const QString &field, Qt::Alignment alignment)
+{
+    m_model->setColumnAlignment(field, alignment);
+}
+
+void DataGrid::setRowForeground(RowForeground foreground)
+{
+    m_model->setRowForeground(std::move(foreground));
+}
+
 void DataGrid::setUnsortableColumns(const QStringList &fields)
 {
     m_unsortable = QSet<QString>(fields.begin(), fields.end());

@@ -2,6 +2,7 @@
 
 #include "core/db/rowset.h"
 #include "core/layout/gridlayout.h"
+#include "gridtablemodel.h"
 
 #include <QSet>
 #include <QTableView>
@@ -15,8 +16,6 @@ struct Session;
 } // namespace fm
 
 namespace fm::ui {
-
-class GridTableModel;
 
 // What the grids of a run read their layouts with: the settings database, the operator,
 // the hidden-field list and whether costs may be shown.
@@ -57,6 +56,11 @@ public:
     // a column may have its own, e.g. amounts of money.
     void setNumberPattern(const QString &pattern);
     void setColumnNumberPattern(const QString &field, const QString &pattern);
+    // A column's cells aligned as given instead of by their values' type.
+    void setColumnAlignment(const QString &field, Qt::Alignment alignment);
+    // Colours each row's text, e.g. by the sign of a balance; a selected row keeps the
+    // palette's highlighted text.
+    void setRowForeground(RowForeground foreground);
 
     // Columns whose title click gives "本列不支持排序！" instead of sorting.
     void setUnsortableColumns(const QStringList &fields);

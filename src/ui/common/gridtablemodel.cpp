@@ -96,6 +96,20 @@ void GridTableModel::setColumnNumberPattern(const QString &field, const QString 
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void GridTableModel::setColumnAlignment(const QString &field, Qt::Alignment alignment)
+{
+    m_columnAlignments.insert(field, alignment);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GridTableModel::setRowForeground(RowForeground foreground)
+{
+    m_foreground = std::move(foreground);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void GridTableModel::sortRows(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_columns.size() || m_sourceColumn[column] < 0)
@@ -152,9 +166,16 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     if (role == Qt::DisplayRole)
         return displayText(index.row(), column);
+    if (role == Qt::ForegroundRole && m_foreground) {
+        const QColor colour = m_foreground(m_rows, index.row());
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole) {
         if (IsRowNumberColumn(m_columns[column]))
             return int(Qt::AlignCenter);
+        const auto own = m_columnAlignments.constFind(m_columns[column].field);
+        if (own != m_columnAlignments.constEnd())
+            return int(*own | Qt::AlignVCenter);
         if (IsNumericValue(cell(index.row(), m_sourceColumn[column])))
             return int(Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -4,9 +4,16 @@
 #include "core/layout/gridlayout.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 
+#include <functional>
+
 namespace fm::ui {
+
+// The text colour of one row (its index in the rows as shown); an invalid colour keeps the
+// view's own.
+using RowForeground = std::function<QColor(const db::RowSet &rows, int row)>;
 
 // The read-only table model of the shared grid: rows of a RowSet shown through a column
 // layout. Row-number columns count the rows as shown; floating-point values are written
@@ -27,6 +34,9 @@ public:
 
     void setNumberPattern(const QString &pattern);
     void setColumnNumberPattern(const QString &field, const QString &pattern);
+    // Overrides the alignment of a column's cells (numbers right, other values left).
+    void setColumnAlignment(const QString &field, Qt::Alignment alignment);
+    void setRowForeground(RowForeground foreground);
 
     // Reorders the rows (stable; empty values first when ascending). Views keep their
     // current row on the same record.
@@ -51,6 +61,8 @@ private:
     db::RowSet m_rows;
     QString m_numberPattern;
     QHash<QString, QString> m_columnPatterns;
+    QHash<QString, Qt::Alignment> m_columnAlignments;
+    RowForeground m_foreground;
     int m_boldColumn = -1;
 };
 

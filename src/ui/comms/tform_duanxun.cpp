@@ -5,8 +5,8 @@
 #include "core/comms/commssettings.h"
 #include "core/comms/messages.h"
 #include "core/comms/sms.h"
-#include "core/mainwindow/messages.h"
 #include "core/startup/session.h"
+#include "ui/masterdata/tform_pldr.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -75,12 +75,10 @@ QWidget *TForm_duanxun::buildRecipients()
     m_count->setObjectName(QStringLiteral("count"));
     auto *add = Button(msg::kAdd, "add");
     auto *batch = Button(msg::kBatchAdd, "batchAdd");
-    // The batch import reads the customer list, which this program does not offer yet.
-    batch->setEnabled(false);
-    batch->setToolTip(mainwindow::messages::NotYetAvailable(msg::kBatchAdd));
     auto *clear = Button(msg::kClear, "clear");
     connect(add, &QPushButton::clicked, this, &TForm_duanxun::addNumber);
     connect(m_number, &QLineEdit::returnPressed, this, &TForm_duanxun::addNumber);
+    connect(batch, &QPushButton::clicked, this, &TForm_duanxun::addCustomerNumbers);
     connect(clear, &QPushButton::clicked, this, &TForm_duanxun::clearNumbers);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : {add, batch, clear})
@@ -117,6 +115,22 @@ void TForm_duanxun::addNumber()
         return;
     m_recipients->addItem(number);
     m_number->clear();
+    showCount();
+}
+
+// The telephones of the customers listed when the chooser was confirmed; numbers that are
+// no mobile numbers are left out.
+void TForm_duanxun::addCustomerNumbers()
+{
+    TForm_pldr chooser(m_session, this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    const db::RowSet &rows = chooser.rows();
+    QStringList phones;
+    for (int row = 0; row < rows.rows.size(); ++row)
+        phones.append(rows.value(row, QStringLiteral("电话")).toString().trimmed());
+    for (const QString &number : comms::BatchNumbers(phones))
+        m_recipients->addItem(number);
     showCount();
 }
 

@@ -45,6 +45,7 @@ private:
     QWidget *buildRecipients();
     QWidget *buildMessage();
     void addNumber();
+    void addCustomerNumbers();
     void clearNumbers();
     void showCount();
     void sendOrPause();

@@ -3,15 +3,23 @@
 #include "core/access/ownaccount.h"
 #include "core/access/permissions.h"
 #include "core/common/prompter.h"
+#include "core/finance/cashbook.h"
+#include "core/finance/keys.h"
 #include "core/mainwindow/messages.h"
 #include "core/mainwindow/printtemplates.h"
 #include "core/startup/session.h"
+#include "tform_jichuset.h"
 #include "tform_syxd.h"
 #include "tquanxianshezhi1.h"
 #include "ui/comms/tform_duanxun.h"
 #include "ui/documents/documententry.h"
 #include "ui/documents/documententrywindow.h"
 #include "ui/documents/tform_find.h"
+#include "ui/finance/tform_huankuan.h"
+#include "ui/finance/tform_in_sz.h"
+#include "ui/finance/tform_shouzhigm.h"
+#include "ui/finance/tform_ysyfhz.h"
+#include "ui/masterdata/tform_khinfo.h"
 #include "ui/masterdata/tform_sp.h"
 #include "ui/masterdata/tform_tmzh.h"
 #include "ui/plugins/pluginmenus.h"
@@ -419,6 +427,9 @@ void TFormMain::firstShow()
 {
     RestorePrintTemplates(m_session.folder.home);
     kaiGuangCaidan();
+    // The shift of this terminal and operator starts with the first show; a failed write is
+    // logged by the core and the program goes on without it.
+    finance::OpenShift(m_session);
     showHomePage();
     countAllocations();
 }
@@ -510,6 +521,12 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::TypedList:
     case Opens::ReportDesign:
     case Opens::DocumentEntry:
+    case Opens::AccountLedger:
+    case Opens::OpenItems:
+    case Opens::CashEntry:
+    case Opens::CashSummary:
+    case Opens::Customers:
+    case Opens::BasicSettings:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
@@ -560,9 +577,36 @@ void TFormMain::run(const MenuTarget &target)
     case Opens::DocumentEntry:
         OpenDocumentEntry(m_session, this, target.argument);
         break;
+    case Opens::AccountLedger:
+        OpenAccountLedger(m_session, this, target.argument);
+        break;
+    case Opens::OpenItems:
+        OpenOpenItems(m_session, this);
+        break;
+    case Opens::CashEntry:
+        openDailyEntry(target.argument);
+        break;
+    case Opens::CashSummary:
+        OpenCashSummary(m_session, this);
+        break;
+    case Opens::Customers:
+        OpenCustomerWindow(m_session, this);
+        break;
+    case Opens::BasicSettings:
+        OpenBasicSettings(m_session, this);
+        break;
     default:
         break;
     }
+}
+
+// The menu's argument names the cash-book side: 收入 or 支出.
+void TFormMain::openDailyEntry(const QString &side)
+{
+    if (side == finance::keys::kIncome)
+        OpenDailyEntry(m_session, this, finance::keys::kDailyIncome);
+    else if (side == finance::keys::kExpense)
+        OpenDailyEntry(m_session, this, finance::keys::kDailyExpense);
 }
 
 void TFormMain::openOperators()

@@ -77,6 +77,7 @@ private:
     void open(const MenuTarget &target, const QString &permission);
     void run(const MenuTarget &target);
     void openOperators();
+    void openDailyEntry(const QString &side);
     void openCompanyWizard();
     void openWebAddress(const QString &key);
     void noticeClicked();

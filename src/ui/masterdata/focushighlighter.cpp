@@ -5,8 +5,12 @@
 
 namespace fm::ui {
 
-FocusHighlighter::FocusHighlighter(QObject *parent)
+FocusHighlighter::FocusHighlighter(QObject *parent, const QColor &colour)
     : QObject(parent)
+    , m_focusStyle(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                       .arg(colour.red())
+                       .arg(colour.green())
+                       .arg(colour.blue()))
 {}
 
 void FocusHighlighter::watch(QWidget *field)
@@ -18,7 +22,7 @@ bool FocusHighlighter::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QWidget *>(watched);
     if (field && event->type() == QEvent::FocusIn)
-        field->setStyleSheet(QStringLiteral("background-color: rgb(255, 176, 142);"));
+        field->setStyleSheet(m_focusStyle);
     if (field && event->type() == QEvent::FocusOut) {
         field->setStyleSheet(QStringLiteral("background-color: white;"));
         if (m_onLeft)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QRegularExpressionValidator>
 
@@ -9,15 +10,17 @@ class QWidget;
 
 namespace fm::ui {
 
-// Paints the focused edit or list box of a window light salmon (0x8EB0FF in the platform's
-// BGR notation: red 255, green 176, blue 142) and white again when it is left, and reports
-// every loss of focus (the goods editor looks the code up in the reference list then).
+// Paints the focused edit or list box of a window in the highlight colour and white again
+// when it is left, and reports every loss of focus (the goods editor looks the code up in
+// the reference list then). The default is light salmon (0x8EB0FF in the platform's BGR
+// notation: red 255, green 176, blue 142).
 class FocusHighlighter : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit FocusHighlighter(QObject *parent = nullptr);
+    explicit FocusHighlighter(QObject *parent = nullptr,
+                              const QColor &colour = QColor(255, 176, 142));
 
     void watch(QWidget *field);
     void setFocusLeft(std::function<void(QWidget *)> onLeft) { m_onLeft = std::move(onLeft); }
@@ -27,6 +30,7 @@ protected:
 
 private:
     std::function<void(QWidget *)> m_onLeft;
+    QString m_focusStyle;
 };
 
 // Name and code fields refuse "%", "'", "[" and "]", which older look-ups could not take.

@@ -1,0 +1,72 @@
+#include "gridexport.h"
+
+#include "core/common/messages.h"
+#include "core/common/prompter.h"
+#include "core/printing/spreadsheetwriter.h"
+#include "core/startup/session.h"
+#include "datagrid.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace fm::ui {
+
+namespace {
+
+// A spreadsheet character is about seven pixels of the grid's default font.
+constexpr double kPixelsPerCharacter = 7.0;
+
+} // namespace
+
+bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path)
+{
+    const auto *model = qobject_cast<const GridTableModel *>(grid.model());
+    if (!model)
+        return false;
+    printing::SpreadsheetWriter writer;
+    if (!writer.open(path))
+        return false;
+    QList<int> shown;
+    QStringList titles;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid.isColumnHidden(column))
+            continue;
+        writer.setColumnWidth(int(shown.size()),
+                              grid.horizontalHeader()->sectionSize(column) / kPixelsPerCharacter);
+        shown.append(column);
+        titles.append(model->columns()[column].title);
+    }
+    writer.writeHeader(titles);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QVariantList cells;
+        for (int column : std::as_const(shown)) {
+            const GridColumn &design = model->columns()[column];
+            cells.append(IsRowNumberColumn(design) ? QVariant(row + 1)
+                                                   : model->value(row, design.field));
+        }
+        writer.writeRow(cells);
+    }
+    return writer.close();
+}
+
+bool ExportGrid(Session &session, const DataGrid &grid, QWidget *parent)
+{
+    if (grid.recordCount() == 0) {
+        session.prompter->info(messages::kNothingToExport, messages::kHintCaption);
+        return false;
+    }
+    QString path = QFileDialog::getSaveFileName(parent, messages::kExportCaption, QString(),
+                                                messages::kExportFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
+    if (WriteGridSpreadsheet(grid, path))
+        return true;
+    session.prompter->info(messages::ExportFailed(QFileInfo(path).fileName()),
+                           messages::kSystemPromptCaption);
+    return false;
+}
+
+} // namespace fm::ui
