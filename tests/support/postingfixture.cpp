@@ -20,6 +20,12 @@ PostingFixture::PostingFixture(db::Dialect dialect)
     session.settings.sequentialNumbers = true;
 }
 
+void PostingFixture::separateMembers()
+{
+    session.connections.separateMember = testDb.open(main().dialect(), QStringLiteral("member"));
+    db::EnsureTables(member(), db::Database::Business);
+}
+
 void PostingFixture::exec(db::Connection &connection, const QString &sql, const db::Params &params)
 {
     const db::SqlRun run = db::RunSql(connection, sql, params);

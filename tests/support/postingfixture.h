@@ -15,6 +15,9 @@ struct PostingFixture : SessionFixture
     explicit PostingFixture(db::Dialect dialect);
 
     db::Connection &print() { return session.connections.PrintConnection(); }
+    db::Connection &member() { return session.connections.MemberConnection(); }
+    // Members in a database of their own from here on, as a shared member server keeps them.
+    void separateMembers();
 
     void exec(db::Connection &connection, const QString &sql, const db::Params &params = {});
     int count(db::Connection &connection, const QString &table, const QString &where = {},

@@ -8,6 +8,7 @@
 #include "ui/masterdata/tform_dx_edit.h"
 #include "ui/masterdata/tform_khinfo.h"
 #include "ui/masterdata/tform_pldr.h"
+#include "whenshown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,8 @@ using namespace fm;
 using namespace fm::ui;
 namespace msg = fm::masterdata::messages;
 using Kind = fm::test::RecordingPrompter::Kind;
+
+using fm::test::WhenShown;
 
 namespace {
 
@@ -58,23 +61,6 @@ void TypeAndTab(QWidget &window, const QString &text)
         QApplication::sendEvent(field, &commit);
     }
     QTest::keyClick(field, Qt::Key_Tab);
-}
-
-// Runs `drive` on the dialog shown modally next; a dialog the test left open is sent back,
-// so a failing test never hangs in it.
-template<typename Dialog> void WhenShown(std::function<void(Dialog &)> drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        auto closeLater = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        auto *typed = qobject_cast<Dialog *>(dialog);
-        QVERIFY(typed);
-        drive(*typed);
-    });
 }
 
 QListWidgetItem *CategoryItem(TForm_jichuset &window, const QString &label)

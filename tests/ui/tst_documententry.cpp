@@ -10,6 +10,7 @@
 #include "ui/documents/tform_danju.h"
 #include "ui/documents/tform_db_input.h"
 #include "ui/documents/tform_end_db.h"
+#include "whenshown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 using namespace fm;
 using namespace fm::ui;
 namespace msg = fm::documents::messages;
+
+using fm::test::WhenShown;
 
 namespace {
 
@@ -48,23 +51,6 @@ struct Shop : test::PostingFixture
         return scalar(main(), "select " + column + " from " + table);
     }
 };
-
-// Runs `drive` on the dialog shown modally next; a dialog the keys did not close is sent
-// back, so a failing test never hangs in it.
-template<typename Dialog> void WhenShown(std::function<void(Dialog &)> drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        auto closeLater = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        auto *typed = qobject_cast<Dialog *>(dialog);
-        QVERIFY(typed);
-        drive(*typed);
-    });
-}
 
 void WhenSettling(std::function<void(TForm_END_db &)> drive)
 {

@@ -5,6 +5,7 @@
 #include "ui/finance/tform_crzhang.h"
 #include "ui/finance/tform_huankuan.h"
 #include "ui/finance/tform_in_sz.h"
+#include "whenshown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 using namespace fm;
 using namespace fm::ui;
 namespace msg = fm::finance::messages;
+
+using fm::test::WhenShown;
 
 namespace {
 
@@ -37,23 +40,6 @@ void Type(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Runs `drive` on the dialog shown modally next; a dialog the keys did not close is sent
-// back, so a failing test never hangs in it.
-template<typename Dialog> void WhenShown(std::function<void(Dialog &)> drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        auto closeLater = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        auto *typed = qobject_cast<Dialog *>(dialog);
-        QVERIFY(typed);
-        drive(*typed);
-    });
 }
 
 } // namespace

@@ -13,6 +13,12 @@ inline const QString kHintInfoCaption = QStringLiteral("提示信息");
 inline const QString kNoPermissionCaption = QStringLiteral("无操作权限");
 inline const QString kChooseCaption = QStringLiteral("请选择");
 
+// The refusal of a command whose right the operator lacks.
+inline QString NoRight(const QString &permission)
+{
+    return QStringLiteral("对不起，您没有 \"") + permission + QStringLiteral("\" 功能的权限！");
+}
+
 // Grids: the row-number column, sorting, and the column settings window.
 inline const QString kRowNumberTitle = QStringLiteral("序号");
 inline const QString kColumnNotSortable = QStringLiteral("本列不支持排序！         ");

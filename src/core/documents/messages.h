@@ -194,10 +194,7 @@ inline const QString kConfirmVoidInEntry =
     QStringLiteral("作废后本单据将从系统里删除，您确定要作废本单据吗？");
 
 // Voiding and reopening posted documents.
-inline QString NoRight(const QString &permission)
-{
-    return QStringLiteral("对不起，您没有 \"") + permission + QStringLiteral("\" 功能的权限！");
-}
+using fm::messages::NoRight;
 inline const QString kChooseDocumentToVoid = QStringLiteral("请选择要删除的单据！       ");
 inline const QString kChooseDocumentToReopen = QStringLiteral("请选择要修改的单据！       ");
 inline QString ConfirmVoid(const QString &number)

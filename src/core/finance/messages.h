@@ -65,10 +65,7 @@ inline QString ConfirmDeleteLedgerRow(const QString &summary)
 {
     return QStringLiteral("确定要把“") + summary + QStringLiteral("”删除吗？");
 }
-inline QString NoRight(const QString &permission)
-{
-    return QStringLiteral("对不起，您没有 \"") + permission + QStringLiteral("\" 功能的权限！");
-}
+using fm::messages::NoRight;
 
 // Daily income and expense.
 inline const QString kIncomeCaption = QStringLiteral("收入记帐");

@@ -17,6 +17,9 @@ inline const QString kMemberType = QStringLiteral("会员类型");
 // The area-tree node of customers without an area.
 inline const QString kNoArea = QStringLiteral("未划分");
 
+// The stored column layout of the customer window's grid.
+inline const QString kCustomerGrid = QStringLiteral("客户管理");
+
 // Rights.
 inline const QString kCustomersPermission = QStringLiteral("顾客信息");
 

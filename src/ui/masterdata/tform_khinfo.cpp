@@ -41,7 +41,6 @@ namespace msg = masterdata::messages;
 namespace keys = masterdata::keys;
 
 // The stored column layout of the customer list, per operator in the settings database.
-const QString kGridKey = QStringLiteral("客户管理");
 const QString kName = QStringLiteral("名称");
 const QString kBirthday = QStringLiteral("生日");
 // The first rows the window shows on opening; a large member list opens without delay.
@@ -130,7 +129,7 @@ TForm_KHinfo::TForm_KHinfo(Session &session, QWidget *parent)
 
     m_grid = new DataGrid(SessionGridEnvironment(session), *session.prompter, this);
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->loadLayout(kGridKey, CustomerDesign());
+    m_grid->loadLayout(masterdata::keys::kCustomerGrid, CustomerDesign());
     m_grid->setNumberPattern(session.settings.quantityFormat);
     connect(m_grid, &DataGrid::rowActivated, this, &TForm_KHinfo::changeCustomer);
     buildContextMenu();

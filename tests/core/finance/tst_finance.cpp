@@ -23,10 +23,8 @@ struct Shop : test::PostingFixture
     explicit Shop(Dialect dialect, bool separateMembers = false)
         : PostingFixture(dialect)
     {
-        if (separateMembers) {
-            session.connections.separateMember = testDb.open(dialect, "member");
-            EnsureTables(member(), Database::Business);
-        }
+        if (separateMembers)
+            this->separateMembers();
         for (const char *method : {"现金", "微信"})
             exec(main(), "insert into 常用对象 (对象类型, 名称) values ('付款方式', :n)",
                  {{"n", QString::fromUtf8(method)}});
@@ -35,8 +33,6 @@ struct Shop : test::PostingFixture
              "insert into 对象管理 (对象类型, 名称, 结余) values ('供应商', '粮油公司', -500)");
         grant(keys::kAddLedgerEntry);
     }
-
-    Connection &member() { return session.connections.MemberConnection(); }
 
     BookingResult book(const QString &kind, const QString &amount, const QString &name = "张三",
                        const QString &number = {}, const QString &method = "现金")

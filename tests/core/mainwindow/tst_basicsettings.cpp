@@ -1,4 +1,3 @@
-#include "core/db/upgrade.h"
 #include "core/mainwindow/basicsettings.h"
 #include "postingfixture.h"
 
@@ -143,14 +142,11 @@ void TstBasicSettings::failedBatchWritesNothing()
 void TstBasicSettings::memberListsLiveWithTheMembers()
 {
     Shop shop(Dialect::Sqlite);
-    shop.session.connections.separateMember = shop.testDb.open(Dialect::Sqlite, "member");
-    EnsureTables(*shop.session.connections.separateMember, Database::Business);
+    shop.separateMembers();
     const SettingsCategory &types = Category("会员类型设置");
     QList<ListRow> rows{{QVariant(), QString(), {{"名称", "金卡"}, {"内容", "0.9"}}}};
     QCOMPARE(SaveSettingsRows(shop.session, types, rows), SettingsSave::Saved);
-    QCOMPARE(
-        shop.count(*shop.session.connections.separateMember, "常用对象", "对象类型 = '会员类型'"),
-        1);
+    QCOMPARE(shop.count(shop.member(), "常用对象", "对象类型 = '会员类型'"), 1);
     QCOMPARE(shop.count(shop.main(), "常用对象", "对象类型 = '会员类型'"), 0);
     QCOMPARE(LoadSettingsList(shop.session, types)->rows.size(), 1);
 }

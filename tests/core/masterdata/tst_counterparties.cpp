@@ -21,14 +21,10 @@ struct Shop : test::PostingFixture
     explicit Shop(Dialect dialect, bool separateMembers = false)
         : PostingFixture(dialect)
     {
-        if (separateMembers) {
-            session.connections.separateMember = testDb.open(dialect, "member");
-            EnsureTables(member(), Database::Business);
-        }
+        if (separateMembers)
+            this->separateMembers();
         session.user.areas = "全部";
     }
-
-    Connection &member() { return session.connections.MemberConnection(); }
 
     void addCustomer(const QString &name, const QString &phone = {}, const QString &number = {},
                      const QString &area = {})
