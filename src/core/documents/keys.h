@@ -26,6 +26,7 @@ inline const QString kAllowZeroStockIssue = QStringLiteral("允许零库存出�
 inline const QString kShowOtherOperators = QStringLiteral("显示其他操作员单据");
 inline const QString kAllowVoid = QStringLiteral("允许作废单据");
 inline const QString kAllowReopen = QStringLiteral("允许修改单据");
+inline const QString kAllowDeleteHistory = QStringLiteral("允许删除历史单据");
 inline const QString kEditSalePrice = QStringLiteral("销售时允许修改售价");
 inline const QString kAllowLateEntry = QStringLiteral("允许补单"); // a date other than today
 

@@ -213,6 +213,10 @@ inline QString Reopened(const QString &type)
 {
     return QStringLiteral("单据已经转存至缓存,请从") + type + QStringLiteral(" 取单修改!");
 }
+inline const QString kConfirmCostRepair =
+    QStringLiteral("要把所有出库明细的成本改为其计量单位的采购价吗？\r\n\r\n此操作不能撤销。");
+inline const QString kRepairingCosts = QStringLiteral("开始修改成本...");
+inline const QString kCostsRepaired = QStringLiteral("同步成本价位采购价");
 inline const QString kDataEmptyOrClosed = QStringLiteral("数据为空或数据库已经关闭！  ");
 inline const QString kDatabaseChangeFailed = QStringLiteral("数据库修改失败，请稍后再试！");
 
@@ -298,6 +302,50 @@ inline QString LineColumnCaption(const QString &column, bool production)
     if (column == QStringLiteral("保质期"))
         return QStringLiteral("保质期(天)");
     return column;
+}
+
+// ---------------------------------------------------------------------------------------
+// The record query window and its history date dialog.
+inline QString FilterLabel(const QString &name)
+{
+    return name + QStringLiteral("：");
+}
+inline const QString kOperatorFilter = QStringLiteral("操作员：");
+inline const QString kWarehouseFilter = QStringLiteral("仓库：");
+inline const QString kUnpaidFilter = QStringLiteral("欠款");
+inline const QString kPeriodFilter = QStringLiteral("日期：");
+inline const QString kPeriodTo = QStringLiteral("至");
+inline const QString kChooserButton = QStringLiteral("<<");
+inline const QString kPrintDocument = QStringLiteral("打印单据");
+inline const QString kVoidDocument = QStringLiteral("作废单据");
+inline const QString kReopenDocument = QStringLiteral("修改单据");
+inline const QString kDeleteHistory = QStringLiteral("删除历史单据");
+inline const QString kViewAttributes = QStringLiteral("查看更多属性");
+inline const QString kRepayDocument = QStringLiteral("单据还款");
+inline const QString kExportExcel = QStringLiteral("导出Excel");
+inline const QString kCloseWindow = QStringLiteral("关闭");
+inline const QString kQueryBeforePrinting =
+    QStringLiteral("请先查询到可用信息后，再使用本打印功能！       ");
+inline const QString kChooseDocumentToView = QStringLiteral("请选择要察看的单据！       ");
+inline const QString kChooseDocumentToRepay = QStringLiteral("请选择要还款的单据！       ");
+inline const QString kNoDebt = QStringLiteral("操作取消，本单没有欠款！            ");
+inline const QString kRepaymentCaption = QStringLiteral("增加财务记录");
+inline QString DocumentAttributesTitle(const QString &number)
+{
+    return QStringLiteral("单据") + number + QStringLiteral("属性");
+}
+
+inline const QString kHistoryWarning = QStringLiteral("将删除日期“XXXX-XX-XX”之前的所有单据！");
+inline const QString kHistoryKept =
+    QStringLiteral("单据相关的“物品库存”及“财务记录”信息将被保留");
+inline const QString kHistoryDateLabel = QStringLiteral("删除日期：");
+inline const QString kHistoryBefore = QStringLiteral("之前的所有单据");
+inline const QString kCancel = QStringLiteral("取消");
+inline const QString kEnterValidDate = QStringLiteral("请输入有效的日期！         ");
+inline QString ConfirmDeleteHistory(const QString &date)
+{
+    return QStringLiteral("    确定要把“") + date
+           + QStringLiteral("”之前的单据都删除吗？\r\n\r\n删除后将不能再被恢复，请慎重！");
 }
 
 } // namespace fm::documents::messages

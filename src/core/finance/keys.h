@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/documents/keys.h"
+
 #include <QString>
 
 // Values the finance subsystem stores or looks up, and the rights that gate it. Changing
@@ -37,7 +39,7 @@ inline const QString kOpenItemsSummary = QStringLiteral("未结款汇总");
 inline const QString kDailyIncomeEntry = QStringLiteral("日常收入录入");
 inline const QString kDailyExpenseEntry = QStringLiteral("日常支出录入");
 inline const QString kCashSummary = QStringLiteral("资金收支汇总");
-inline const QString kDeleteHistory = QStringLiteral("允许删除历史单据");
+inline const QString &kDeleteHistory = documents::keys::kAllowDeleteHistory;
 inline const QString kDeleteCashRow = QStringLiteral("删除财务记录");
 
 // Grid layout keys.
