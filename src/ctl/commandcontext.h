@@ -21,6 +21,10 @@ struct PrintFiles
     QString pdf;
 };
 
+// The options of single commands (pay, daily, documents), kept by name in the context.
+inline constexpr const char *kCommandOptions[] = {"number", "remark", "counterpart-kind", "type",
+                                                  "from",   "to",     "counterpart"};
+
 // Everything one run of a command is given on the command line.
 struct CommandContext
 {

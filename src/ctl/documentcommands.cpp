@@ -1,12 +1,20 @@
 #include "documentcommands.h"
 
+#include "core/access/permissions.h"
 #include "core/documents/demoshop.h"
 #include "core/documents/documentjson.h"
+#include "core/documents/recordquery.h"
 #include "core/documents/reversal.h"
+#include "core/printing/messages.h"
+#include "core/printing/reportfiles.h"
+#include "core/printing/reporttemplate.h"
 #include "operatorsession.h"
+#include "render/reportrenderer.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 #include <functional>
@@ -70,6 +78,90 @@ int ReopenCommand(const CommandContext &context)
     const QString number = context.arguments.value(0);
     return AsOperator(context, true, number,
                       [&](Session &session, QString *) { return ReopenDocument(session, number); });
+}
+
+int DocumentsCommand(const CommandContext &context)
+{
+    const auto option = [&](const char *name) {
+        return context.options.value(QString::fromLatin1(name));
+    };
+    const QString type = option("type").isEmpty() ? QStringLiteral("销售单") : option("type");
+    const RecordQueryKind *kind = FindRecordQueryKind(type);
+    if (!kind)
+        return ReportJson(false, {QStringLiteral("没有这种单据的查询：") + type});
+    RecordFilter filter;
+    const QDate today = QDate::currentDate();
+    filter.from = option("from").isEmpty()
+                      ? today.addDays(-7)
+                      : QDate::fromString(option("from"), QStringLiteral("yyyy-MM-dd"));
+    filter.to = option("to").isEmpty()
+                    ? today
+                    : QDate::fromString(option("to"), QStringLiteral("yyyy-MM-dd"));
+    if (!filter.from.isValid() || !filter.to.isValid())
+        return ReportJson(false, {QStringLiteral("--from 与 --to 的格式为 yyyy-MM-dd")});
+    filter.counterpart = option("counterpart");
+    filter.number = option("number");
+
+    CollectingPrompter prompter;
+    Session session{context.folder};
+    session.prompter = &prompter;
+    if (!OpenOperatorSession(session, context.credentials)
+        || (!kind->permission.isEmpty() && !RequirePermission(session, kind->permission)))
+        return ReportJson(false, prompter.messages);
+    const std::optional<RecordList> list = QueryRecords(session, *kind, filter);
+    if (!list)
+        return ReportJson(false, prompter.messages);
+    QTextStream out(stdout);
+    for (const QVariantList &row : list->rows.rows) {
+        QJsonObject header;
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            const QVariant &value = row[column];
+            header.insert(list->rows.columns[column],
+                          value.typeId() == QMetaType::QDateTime
+                              ? QJsonValue(value.toDateTime().toString(Qt::ISODate))
+                              : QJsonValue::fromVariant(value));
+        }
+        out << QString::fromUtf8(QJsonDocument(header).toJson(QJsonDocument::Compact)) << Qt::endl;
+    }
+    return 0;
+}
+
+int PrintDocumentCommand(const CommandContext &context)
+{
+    const QString number = context.arguments.value(0);
+    if (number.isEmpty() || context.printFiles.pdf.isEmpty())
+        return ReportJson(false, {QStringLiteral("print 需要单号和 --pdf FILE")});
+    return AsOperator(context, false, number, [&](Session &session, QString *) {
+        Prompter &prompter = *session.prompter;
+        const std::optional<db::RowSet> header = db::QueryRows(
+            session.connections.MainConnection(),
+            QStringLiteral("select 单据类型 from 出入库集 where 单据号 = :n"), {{"n", number}});
+        const RecordQueryKind *kind =
+            header && !header->rows.isEmpty()
+                ? FindRecordQueryKind(header->value(0, QStringLiteral("单据类型")).toString())
+                : nullptr;
+        if (!kind) {
+            prompter.info(QStringLiteral("找不到已过账的单据 ") + number, QString());
+            return false;
+        }
+        if (!kind->permission.isEmpty() && !RequirePermission(session, kind->permission))
+            return false;
+        const std::optional<printing::ReportData> data =
+            PostedDocumentReport(session, *kind, number);
+        const QString path = printing::TemplateForPrinting(session.folder.home, kind->printTitle);
+        if (!data || path.isEmpty()) {
+            prompter.info(printing::messages::TemplateMissing(kind->printTitle), QString());
+            return false;
+        }
+        QString error;
+        const std::optional<printing::ReportTemplate> report =
+            printing::LoadReportTemplate(path, &error);
+        if (!report || !printing::WriteReportPdf(context.printFiles.pdf, *report, *data, &error)) {
+            prompter.info(error, QString());
+            return false;
+        }
+        return true;
+    });
 }
 
 int DemoCommand(const CommandContext &context)

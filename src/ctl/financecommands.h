@@ -15,7 +15,4 @@ int PayCommand(const CommandContext &context);
 // daily 日常收入|日常支出 SUMMARY AMOUNT METHOD [--remark R]: one daily income or expense.
 int DailyCommand(const CommandContext &context);
 
-// The options these commands read from the command line.
-inline constexpr const char *kFinanceOptions[] = {"number", "remark", "counterpart-kind"};
-
 } // namespace fm::ctl

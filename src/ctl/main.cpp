@@ -181,6 +181,13 @@ const Command kCommands[] = {
      "日常收入|日常支出 SUMMARY AMOUNT METHOD [--remark R]  以 --user/--password "
      "登录，日常收支记帐",
      DailyCommand},
+    {"documents",
+     "[--type T] [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--counterpart C] [--number N]  以 "
+     "--user/--password 登录，按单据查询输出已过账单据（每行一个 JSON）",
+     DocumentsCommand},
+    {"print",
+     "NUMBER --pdf FILE  以 --user/--password 登录，用单据类型的报表模板把已过账单据生成 PDF",
+     PrintDocumentCommand},
     {"demo", "以 --user/--password 登录，建立一个示例食品店（商品、往来单位、期初采购与销售）",
      DemoCommand},
     {"print-template", "NAME --data JSON --pdf FILE  用报表模板 print/NAME.prt 生成 PDF",
@@ -201,7 +208,8 @@ QString CommandHelp()
 std::unique_ptr<QCoreApplication> MakeApplication(int &argc, char *argv[])
 {
     const bool printing = std::any_of(argv + 1, argv + argc, [](const char *argument) {
-        return qstrcmp(argument, kPrintTemplateCommand) == 0;
+        return qstrcmp(argument, kPrintTemplateCommand) == 0
+               || qstrcmp(argument, kPrintDocumentCommand) == 0;
     });
     if (!printing)
         return std::make_unique<QCoreApplication>(argc, argv);
@@ -250,10 +258,10 @@ int main(int argc, char *argv[])
                                        QStringLiteral("FILE"));
     parser.addOption(dataOption);
     parser.addOption(pdfOption);
-    for (const char *name : kFinanceOptions)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(name),
-                                            QStringLiteral("pay/daily 的选项，见命令说明"),
-                                            QStringLiteral("VALUE")));
+    for (const char *name : kCommandOptions)
+        parser.addOption(QCommandLineOption(
+            QString::fromLatin1(name), QStringLiteral("pay/daily/documents 的选项，见命令说明"),
+            QStringLiteral("VALUE")));
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("要执行的命令"));
     parser.process(app);
 
@@ -283,7 +291,7 @@ int main(int argc, char *argv[])
         if (home.isEmpty() && name != QLatin1String("shipped-databases"))
             return Fail(QStringLiteral("请用 --home DIR 指定程序目录"));
         QHash<QString, QString> options;
-        for (const char *option : kFinanceOptions) {
+        for (const char *option : kCommandOptions) {
             if (parser.isSet(QString::fromLatin1(option)))
                 options.insert(QString::fromLatin1(option),
                                parser.value(QString::fromLatin1(option)));

@@ -137,6 +137,37 @@ private slots:
                  "请输入摘要内容，用于描述该款项的相关信息!            ");
     }
 
+    // The record query and the reprint of a posted document from scripts.
+    void listAndPrintPostedDocuments()
+    {
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QStringList as{"--home", home.path(), "--user", "管理员", "--password", "888888"};
+        QCOMPARE(Foodctl(as + QStringList{"demo"}).exitCode, 0);
+
+        const test::FoodctlRun listed =
+            Foodctl(as
+                    + QStringList{"documents", "--type", "销售单", "--from", "2000-01-01", "--to",
+                                  "2100-12-31"});
+        QCOMPARE(listed.exitCode, 0);
+        const QStringList lines = listed.output.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        const QJsonObject first = QJsonDocument::fromJson(lines.first().toUtf8()).object();
+        QCOMPARE(first.value("单据类型").toString(), "销售单");
+        const QString number = first.value("单据号").toString();
+        QVERIFY(!number.isEmpty());
+        QVERIFY(first.contains("欠款金额"));
+        QCOMPARE(Foodctl(as + QStringList{"documents", "--from", "2026-13-01"}).exitCode, 1);
+
+        const QString pdf = QDir(home.path()).filePath("reprint.pdf");
+        const test::FoodctlRun printed = Foodctl(as + QStringList{"print", number, "--pdf", pdf});
+        QVERIFY2(printed.exitCode == 0, qPrintable(printed.output + printed.errors));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(4) == "%PDF");
+        QCOMPARE(Foodctl(as + QStringList{"print", "XS-none", "--pdf", pdf}).exitCode, 1);
+    }
+
     // Customers created and renamed from scripts; a rename reaches the sales documents.
     void counterpartySave()
     {
