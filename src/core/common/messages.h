@@ -19,6 +19,13 @@ inline QString NoRight(const QString &permission)
     return QStringLiteral("对不起，您没有 \"") + permission + QStringLiteral("\" 功能的权限！");
 }
 
+// A spreadsheet to read that is missing, damaged or of another kind.
+inline QString FileUnreadable(const QString &file)
+{
+    return QStringLiteral("无法读取文件 ") + file
+           + QStringLiteral("，它不存在、已损坏或不是 Excel 文件。");
+}
+
 // Grids: the row-number column, sorting, and the column settings window.
 inline const QString kRowNumberTitle = QStringLiteral("序号");
 inline const QString kColumnNotSortable = QStringLiteral("本列不支持排序！         ");

@@ -217,6 +217,9 @@ inline const QString kConfirmCostRepair =
     QStringLiteral("要把所有出库明细的成本改为其计量单位的采购价吗？\r\n\r\n此操作不能撤销。");
 inline const QString kRepairingCosts = QStringLiteral("开始修改成本...");
 inline const QString kCostsRepaired = QStringLiteral("同步成本价位采购价");
+inline const QString kReceivingData = QStringLiteral("数据接收中,请稍候...");
+inline const QString kImportingData = QStringLiteral("正在导入数据...");
+using fm::messages::FileUnreadable;
 inline const QString kDataEmptyOrClosed = QStringLiteral("数据为空或数据库已经关闭！  ");
 inline const QString kDatabaseChangeFailed = QStringLiteral("数据库修改失败，请稍后再试！");
 
@@ -336,8 +339,7 @@ inline QString DocumentAttributesTitle(const QString &number)
 }
 
 inline const QString kHistoryWarning = QStringLiteral("将删除日期“XXXX-XX-XX”之前的所有单据！");
-inline const QString kHistoryKept =
-    QStringLiteral("单据相关的“物品库存”及“财务记录”信息将被保留");
+inline const QString kHistoryKept = QStringLiteral("单据相关的“物品库存”及“财务记录”信息将被保留");
 inline const QString kHistoryDateLabel = QStringLiteral("删除日期：");
 inline const QString kHistoryBefore = QStringLiteral("之前的所有单据");
 inline const QString kCancel = QStringLiteral("取消");

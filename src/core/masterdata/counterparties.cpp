@@ -338,7 +338,7 @@ int ImportCustomers(Session &session, const QString &path, const QString &member
     prompter.status(msg::kImporting);
     printing::SpreadsheetReader sheet;
     if (!sheet.open(path))
-        return finish(msg::ImportUnreadable(QFileInfo(path).fileName()));
+        return finish(msg::FileUnreadable(QFileInfo(path).fileName()));
     if (sheet.columnIndex(QStringLiteral("名称")) < 0)
         return finish(msg::kImportNoNameColumn);
     const auto text = [&](int row, const QString &column) {

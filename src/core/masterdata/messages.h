@@ -142,11 +142,7 @@ inline QString CustomersImported(int count)
 {
     return QStringLiteral("共导入 ") + QString::number(count) + QStringLiteral("条数据!");
 }
-inline QString ImportUnreadable(const QString &file)
-{
-    return QStringLiteral("无法读取文件 ") + file
-           + QStringLiteral("，它不存在、已损坏或不是 Excel 文件。");
-}
+using fm::messages::FileUnreadable;
 inline const QString kImportNoNameColumn = QStringLiteral("第一行没有“名称”列，无法导入。");
 
 // Member types.

@@ -1,6 +1,10 @@
+#include "core/documents/orderimport.h"
+#include "core/documents/productionlines.h"
 #include "core/documents/recordquery.h"
+#include "core/printing/spreadsheetwriter.h"
 #include "postingfixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace fm;
@@ -89,6 +93,9 @@ private slots:
     void reprintVariables();
     void historyDeleteIsAllOrNothing();
     void costRepairIsGated();
+    void productionLinesDaysAndFilters_data() { test::AddEngineRows(); }
+    void productionLinesDaysAndFilters();
+    void orderImportAllocatesStockInFileOrder();
 };
 
 void TstRecordQuery::filters()
@@ -251,6 +258,75 @@ void TstRecordQuery::costRepairIsGated()
     shop.exec(shop.main(), "update 出入库表 set 单位 = '瓶'");
     QVERIFY(RepairLineCosts(shop.session));
     QCOMPARE(shop.scalar("select 成本 from 出入库表").toDouble(), 2.0);
+}
+
+void TstRecordQuery::productionLinesDaysAndFilters()
+{
+    QFETCH(Dialect, dialect);
+    Shop shop(dialect);
+    const auto document = [&](const QString &number, const QDateTime &date, const QString &person,
+                              const QString &goods, const QString &warehouse) {
+        shop.exec(shop.main(),
+                  "insert into 出入库集 (单据号, 单据类型, 对象, 业务员, 单据日期) values (:n, "
+                  "'生产领料单', '一车间', :p, :d)",
+                  {{"n", number}, {"p", person}, {"d", date}});
+        shop.exec(shop.main(),
+                  "insert into 出入库表 (单据编号, 单据类型, 名称, 数量, 仓库, 销售价) values (:n, "
+                  "'生产领料单', :g, 1, :w, 2)",
+                  {{"n", number}, {"g", goods}, {"w", warehouse}});
+    };
+    document("LL-1", At(13, 23, 59, 59), "王师傅", "面粉", "原料库");
+    document("LL-2", At(14), "王师傅", "面粉", "原料库");
+    document("LL-3", At(10), "李师傅", "白糖", "主仓库");
+    const ProductionLinesKind &kind = *FindProductionLinesKind("生产领料单");
+    const auto numbers = [&](ProductionLinesFilter filter) {
+        filter.from = QDate(2026, 12, 10);
+        filter.to = QDate(2026, 12, 13);
+        QStringList found;
+        const std::optional<RowSet> rows = QueryProductionLines(shop.session, kind, filter);
+        for (int row = 0; rows && row < rows->rows.size(); ++row)
+            found.append(rows->value(row, "单据号").toString() + "/"
+                         + rows->value(row, "部门").toString());
+        return found;
+    };
+    QCOMPARE(numbers({}), QStringList({"LL-3/一车间", "LL-1/一车间"}));
+    QCOMPARE(numbers({{}, {}, "面", "王", {}}), QStringList{"LL-1/一车间"});
+    QCOMPARE(numbers({{}, {}, "面", "李", {}}), QStringList()); // both filters apply
+    QCOMPARE(numbers({{}, {}, {}, {}, "主仓库"}), QStringList{"LL-3/一车间"});
+    QCOMPARE(numbers({{}, {}, {}, {}, kEveryWarehouse}).size(), 2);
+    QCOMPARE(ProductionLinesColumns(kind)[4].title, QString("领料人"));
+}
+
+void TstRecordQuery::orderImportAllocatesStockInFileOrder()
+{
+    Shop shop(Dialect::Sqlite);
+    shop.addGoods("可乐", "瓶");
+    shop.addStock("可乐", 5);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("orders.xlsx");
+    {
+        printing::SpreadsheetWriter writer;
+        QVERIFY(writer.open(path));
+        writer.writeHeader({"交易编号", "商品名", "订单个数", "买家留言", "确认订单个数"});
+        for (const QVariantList &row : QList<QVariantList>{{"T1", "可乐", 3, "快", ""},
+                                                           {"T2", "可乐", 4, "", ""},
+                                                           {"T3", "雪碧", 2, "", ""},
+                                                           {"", "合计", 9, "", ""},
+                                                           {"T4", "可乐", 0, "", ""}})
+            writer.writeRow(row);
+        QVERIFY(writer.close());
+    }
+    const std::optional<RowSet> grid = ImportShopOrders(shop.session, path, OrderImportColumns());
+    QVERIFY(grid);
+    QStringList confirmed;
+    for (int row = 0; row < grid->rows.size(); ++row)
+        confirmed.append(grid->value(row, "序号").toString() + ":"
+                         + grid->value(row, "确认订单个数").toString());
+    QCOMPARE(confirmed, QStringList({"1:3", "2:-2", "3:-2", "4:0"}));
+    QVERIFY(grid->columnIndex("买家留言") < 0);
+
+    QVERIFY(!ImportShopOrders(shop.session, folder.filePath("missing.xls"), OrderImportColumns()));
+    QCOMPARE(shop.prompter.messages().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstRecordQuery)
