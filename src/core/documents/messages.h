@@ -350,4 +350,14 @@ inline QString ConfirmDeleteHistory(const QString &date)
            + QStringLiteral("”之前的单据都删除吗？\r\n\r\n删除后将不能再被恢复，请慎重！");
 }
 
+// ---------------------------------------------------------------------------------------
+// The production line-detail query and the online-shop order import.
+inline const QString kGoodsNameFilter = QStringLiteral("品名：");
+inline const QString kExportExcelFile = QStringLiteral("导出Excel文件");
+inline const QString kOrderImportCaption = QStringLiteral("淘宝销售单采集");
+inline const QString kOrderImportTitle = QStringLiteral("淘 宝 销 售 单 采 集");
+inline const QString kImportFile = QStringLiteral("导入文件");
+inline const QString kOrderFileFilter = QStringLiteral("Excel文件 (*.xls *.xlsx)");
+inline const QString kQuit = QStringLiteral("退出");
+
 } // namespace fm::documents::messages

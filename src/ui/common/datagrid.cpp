@@ -99,6 +99,12 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     applyColumns(columns);
 }
 
+void DataGrid::setExtraColumns(const QList<GridColumn> &columns)
+{
+    m_extraColumns = columns;
+    applyColumns(m_columns);
+}
+
 void DataGrid::setRowNumbers(bool on)
 {
     m_rowNumbers = on;
@@ -223,6 +229,7 @@ void DataGrid::applyColumns(const QList<GridColumn> &columns)
     QList<GridColumn> shown = columns;
     if (m_rowNumbers && !HasRowNumberColumn(columns))
         shown.prepend({QString(), messages::kRowNumberTitle, true, kRowNumberWidth, true});
+    shown += m_extraColumns;
     clearSortState();
     m_model->setColumns(shown);
     for (int i = 0; i < shown.size(); ++i) {

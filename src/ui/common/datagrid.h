@@ -45,6 +45,11 @@ public:
     QList<GridColumn> columns() const { return m_columns; }
     QString gridKey() const { return m_key; }
 
+    // Columns shown after the layout without belonging to it: never stored, kept when the
+    // layout is reloaded, absent from columns(). For columns that depend on the rows shown,
+    // such as the sizes of a garment document.
+    void setExtraColumns(const QList<GridColumn> &columns);
+
     // Whether the grid adds a "序号" column when the layout has none (the default).
     void setRowNumbers(bool on);
 
@@ -102,6 +107,7 @@ private:
     QAction *m_fieldSettingsAction = nullptr;
     QString m_key;
     QList<GridColumn> m_columns;
+    QList<GridColumn> m_extraColumns;
     QList<GridColumnDef> m_definitions;
     bool m_definitionLayout = false;
     bool m_rowNumbers = true;

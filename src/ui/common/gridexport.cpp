@@ -30,7 +30,7 @@ bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path)
     QList<int> shown;
     QStringList titles;
     for (int column = 0; column < model->columnCount(); ++column) {
-        if (grid.isColumnHidden(column))
+        if (grid.isColumnHidden(column) || IsRowNumberColumn(model->columns()[column]))
             continue;
         writer.setColumnWidth(int(shown.size()),
                               grid.horizontalHeader()->sectionSize(column) / kPixelsPerCharacter);
@@ -42,8 +42,7 @@ bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path)
         QVariantList cells;
         for (int column : std::as_const(shown)) {
             const GridColumn &design = model->columns()[column];
-            cells.append(IsRowNumberColumn(design) ? QVariant(row + 1)
-                                                   : model->value(row, design.field));
+            cells.append(model->value(row, design.field));
         }
         writer.writeRow(cells);
     }

@@ -12,9 +12,10 @@ namespace fm::ui {
 
 class DataGrid;
 
-// Writes the columns a grid shows, titles first, then its rows in the order shown, to a new
-// .xlsx file. Numbers stay numbers; row-number columns get the numbers shown. False when the
-// file could not be written completely (the cells written before stay in it).
+// Writes the field columns a grid shows, titles first, then its rows in the order shown, to
+// a new .xlsx file. Numbers stay numbers; the row-number column is left out, as its numbers
+// only count the rows as sorted on screen. False when the file could not be written completely (the
+// cells written before stay in it).
 bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path);
 
 // "导出Excel": with rows, asks for the file (owned by `parent`, ".xlsx" added when the name

@@ -14,7 +14,10 @@
 #include "ui/comms/tform_duanxun.h"
 #include "ui/documents/documententry.h"
 #include "ui/documents/documententrywindow.h"
+#include "ui/documents/tform_db_cx.h"
 #include "ui/documents/tform_find.h"
+#include "ui/documents/tform_intaobao.h"
+#include "ui/documents/tform_mxcx.h"
 #include "ui/finance/tform_huankuan.h"
 #include "ui/finance/tform_in_sz.h"
 #include "ui/finance/tform_shouzhigm.h"
@@ -527,9 +530,14 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::CashSummary:
     case Opens::Customers:
     case Opens::BasicSettings:
+    case Opens::OrderImport:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
+    case Opens::RecordQuery:
+        return FindRecordQueryKind(target.argument) != nullptr;
+    case Opens::DetailQuery:
+        return FindProductionLinesKind(target.argument) != nullptr;
     default:
         return false;
     }
@@ -594,6 +602,15 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::BasicSettings:
         OpenBasicSettings(m_session, this);
+        break;
+    case Opens::RecordQuery:
+        OpenRecordQuery(m_session, this, target.argument);
+        break;
+    case Opens::DetailQuery:
+        OpenProductionLines(m_session, this, target.argument);
+        break;
+    case Opens::OrderImport:
+        OpenOrderImport(m_session, this);
         break;
     default:
         break;
