@@ -13,6 +13,7 @@
 #include "tform_find.h"
 #include "tform_qtsx.h"
 #include "ui/common/datagrid.h"
+#include "ui/common/formwidgets.h"
 #include "ui/common/gridexport.h"
 #include "ui/finance/tform_crzhang.h"
 #include "ui/printing/reportoutput.h"
@@ -57,32 +58,6 @@ constexpr double kPaidThreshold = 0.0001;
 const QStringList kHeaderMoneyFields{QStringLiteral("应结金额"), QStringLiteral("优惠金额"),
                                      QStringLiteral("折后金额"), QStringLiteral("已结金额"),
                                      kUnpaidField};
-
-QLabel *NamedLabel(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-// A filter box: the empty first item filters nothing.
-QComboBox *ChoiceBox(const QString &name, const QStringList &items, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItem(QString());
-    box->addItems(items);
-    box->setMinimumContentsLength(8);
-    return box;
-}
-
-QLineEdit *TextBox(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMinimumWidth(110);
-    return edit;
-}
 
 QString ComboText(const QComboBox *box)
 {
@@ -523,16 +498,8 @@ void TForm_DB_CX::exportRows()
 // Enter in a filter runs the query; on a button it presses the button.
 void TForm_DB_CX::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget *focus = focusWidget();
-    if (!enter || !focus || focus == m_headers || focus == m_lines) {
+    if (!EnterRunsQuery(this, event, {m_headers, m_lines}, [this] { query(); }))
         QDialog::keyPressEvent(event);
-        return;
-    }
-    if (auto *button = qobject_cast<QPushButton *>(focus))
-        button->click();
-    else
-        query();
 }
 
 // A double-click on the line caption repairs the line costs; the caption's profit then

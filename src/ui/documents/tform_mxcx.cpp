@@ -6,6 +6,7 @@
 #include "core/startup/session.h"
 #include "dialogbutton.h"
 #include "ui/common/datagrid.h"
+#include "ui/common/formwidgets.h"
 #include "ui/common/gridexport.h"
 
 #include <QComboBox>
@@ -139,16 +140,8 @@ void TForm_MXCX::exportRows()
 
 void TForm_MXCX::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget *focus = focusWidget();
-    if (!enter || !focus || focus == m_grid) {
+    if (!EnterRunsQuery(this, event, {m_grid}, [this] { query(); }))
         QDialog::keyPressEvent(event);
-        return;
-    }
-    if (auto *button = qobject_cast<QPushButton *>(focus))
-        button->click();
-    else
-        query();
 }
 
 void OpenProductionLines(Session &session, QWidget *parent, const QString &recordType)

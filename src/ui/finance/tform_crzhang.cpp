@@ -5,7 +5,7 @@
 #include "core/finance/cashbook.h"
 #include "core/finance/messages.h"
 #include "core/startup/session.h"
-#include "entrykeys.h"
+#include "ui/common/formwidgets.h"
 #include "ui/common/numberfield.h"
 #include "ui/documents/dialogbutton.h"
 
@@ -23,13 +23,6 @@ namespace fm::ui {
 namespace {
 
 namespace msg = finance::messages;
-
-QLabel *NamedLabel(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 bool IsAdjustment(const QString &kind)
 {

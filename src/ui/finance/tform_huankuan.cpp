@@ -9,6 +9,7 @@
 #include "core/startup/session.h"
 #include "tform_crzhang.h"
 #include "ui/common/datagrid.h"
+#include "ui/common/formwidgets.h"
 #include "ui/common/gridexport.h"
 #include "ui/documents/dialogbutton.h"
 #include "ui/documents/tform_find.h"
@@ -40,13 +41,6 @@ QList<GridColumn> LedgerDesign()
         {QStringLiteral("备注"), QStringLiteral("备注"), true, 150},
         {QStringLiteral("操作者"), QStringLiteral("操作员"), true, 50},
     };
-}
-
-QLabel *NamedLabel(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 } // namespace

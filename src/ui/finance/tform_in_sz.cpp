@@ -4,7 +4,7 @@
 #include "core/finance/keys.h"
 #include "core/finance/messages.h"
 #include "core/startup/session.h"
-#include "entrykeys.h"
+#include "ui/common/formwidgets.h"
 #include "ui/common/numberfield.h"
 #include "ui/documents/dialogbutton.h"
 #include "ui/masterdata/focushighlighter.h"

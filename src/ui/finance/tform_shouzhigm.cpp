@@ -7,6 +7,7 @@
 #include "core/startup/session.h"
 #include "tform_in_sz.h"
 #include "ui/common/datagrid.h"
+#include "ui/common/formwidgets.h"
 #include "ui/common/gridexport.h"
 #include "ui/documents/dialogbutton.h"
 
@@ -52,24 +53,6 @@ QList<GridColumn> CashDesign()
     };
 }
 
-// A filter box: an empty first item filters nothing.
-QComboBox *ChoiceBox(const QString &name, const QStringList &items, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItem(QString());
-    box->addItems(items);
-    box->setMinimumContentsLength(8);
-    return box;
-}
-
-QLabel *NamedLabel(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 TForm_shouzhiGM::TForm_shouzhiGM(Session &session, QWidget *parent)
@@ -93,10 +76,10 @@ TForm_shouzhiGM::TForm_shouzhiGM(Session &session, QWidget *parent)
     connect(deleteAction, &QAction::triggered, this, &TForm_shouzhiGM::deleteCurrent);
 
     auto *totals = new QHBoxLayout;
-    m_period = NamedLabel(QStringLiteral("period"), this);
-    m_income = NamedLabel(QStringLiteral("income"), this);
-    m_expense = NamedLabel(QStringLiteral("expense"), this);
-    m_balance = NamedLabel(QStringLiteral("balance"), this);
+    m_period = NamedLabel(QString(), QStringLiteral("period"), this);
+    m_income = NamedLabel(QString(), QStringLiteral("income"), this);
+    m_expense = NamedLabel(QString(), QStringLiteral("expense"), this);
+    m_balance = NamedLabel(QString(), QStringLiteral("balance"), this);
     for (QLabel *label : {m_period, m_income, m_expense, m_balance}) {
         totals->addWidget(label);
         totals->addSpacing(20);
@@ -224,16 +207,8 @@ void TForm_shouzhiGM::deleteCurrent()
 
 void TForm_shouzhiGM::keyPressEvent(QKeyEvent *event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    QWidget *focus = focusWidget();
-    if (!enter || !focus || focus == m_grid) {
+    if (!EnterRunsQuery(this, event, {m_grid}, [this] { query(); }))
         QDialog::keyPressEvent(event);
-        return;
-    }
-    if (auto *button = qobject_cast<QPushButton *>(focus))
-        button->click();
-    else
-        query();
 }
 
 void OpenCashSummary(Session &session, QWidget *parent)

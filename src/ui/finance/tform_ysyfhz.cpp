@@ -10,6 +10,7 @@
 #include "tform_crzhang.h"
 #include "tform_huankuan.h"
 #include "ui/common/datagrid.h"
+#include "ui/common/formwidgets.h"
 #include "ui/common/gridexport.h"
 #include "ui/documents/dialogbutton.h"
 
@@ -46,13 +47,6 @@ QList<GridColumn> SummaryDesign()
     };
 }
 
-QLabel *NamedLabel(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 TForm_ysyfhz::TForm_ysyfhz(Session &session, QWidget *parent)
@@ -71,8 +65,8 @@ TForm_ysyfhz::TForm_ysyfhz(Session &session, QWidget *parent)
     connect(AddDialogButton(filter, this, msg::kFind, "find"), &QPushButton::clicked, this,
             &TForm_ysyfhz::search);
     filter->addSpacing(40);
-    m_receivable = NamedLabel(QStringLiteral("receivable"), this);
-    m_payable = NamedLabel(QStringLiteral("payable"), this);
+    m_receivable = NamedLabel(QString(), QStringLiteral("receivable"), this);
+    m_payable = NamedLabel(QString(), QStringLiteral("payable"), this);
     filter->addWidget(m_receivable);
     filter->addSpacing(20);
     filter->addWidget(m_payable);

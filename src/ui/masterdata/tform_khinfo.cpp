@@ -40,7 +40,6 @@ namespace {
 namespace msg = masterdata::messages;
 namespace keys = masterdata::keys;
 
-// The stored column layout of the customer list, per operator in the settings database.
 const QString kName = QStringLiteral("名称");
 const QString kBirthday = QStringLiteral("生日");
 // The first rows the window shows on opening; a large member list opens without delay.
