@@ -1,5 +1,6 @@
 // foodctl: maintenance and scripting over the same core the program uses.
 
+#include "backupcommands.h"
 #include "core/access/login.h"
 #include "core/common/inifile.h"
 #include "core/common/prompter.h"
@@ -188,6 +189,16 @@ const Command kCommands[] = {
     {"print",
      "NUMBER --pdf FILE  以 --user/--password 登录，用单据类型的报表模板把已过账单据生成 PDF",
      PrintDocumentCommand},
+    {"backup",
+     "[--folder DIR] [--zip-password P]  以 --user/--password "
+     "登录，备份数据（单机版：五个数据文件的加密压缩包；网络版：pg_dump）",
+     BackupCommand},
+    {"restore", "FILE [--zip-password P]  以 --user/--password 登录，从备份文件还原单机版数据",
+     RestoreCommand},
+    {"init-data",
+     "GROUP...  以 --user/--password 登录，清空数据组（company documents stock finance suppliers "
+     "customers goods）",
+     InitDataCommand},
     {"demo", "以 --user/--password 登录，建立一个示例食品店（商品、往来单位、期初采购与销售）",
      DemoCommand},
     {"print-template", "NAME --data JSON --pdf FILE  用报表模板 print/NAME.prt 生成 PDF",
@@ -259,9 +270,9 @@ int main(int argc, char *argv[])
     parser.addOption(dataOption);
     parser.addOption(pdfOption);
     for (const char *name : kCommandOptions)
-        parser.addOption(QCommandLineOption(
-            QString::fromLatin1(name), QStringLiteral("pay/daily/documents 的选项，见命令说明"),
-            QStringLiteral("VALUE")));
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name),
+                                            QStringLiteral("各命令的选项，见命令说明"),
+                                            QStringLiteral("VALUE")));
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("要执行的命令"));
     parser.process(app);
 

@@ -168,6 +168,42 @@ private slots:
         QCOMPARE(Foodctl(as + QStringList{"print", "XS-none", "--pdf", pdf}).exitCode, 1);
     }
 
+    // A backup taken, the documents cleared, a wrong password refused and the backup put back.
+    void backupClearAndRestore()
+    {
+        QTemporaryDir home;
+        QTemporaryDir folder;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QStringList as{"--home", home.path(), "--user", "管理员", "--password", "888888"};
+        QCOMPARE(Foodctl(as + QStringList{"demo"}).exitCode, 0);
+        const auto documents = [&] {
+            QString error;
+            auto data = db::Connection::OpenSqlite(
+                "check", QDir(home.path()).filePath("data/data.sdb"), &error);
+            db::SqlRun run = db::RunSql(*data, "select count(*) from 出入库集");
+            return run.next() ? run.query()->value(0).toInt() : -1;
+        };
+        const int posted = documents();
+        QVERIFY(posted > 0);
+
+        const test::FoodctlRun backedUp =
+            Foodctl(as + QStringList{"backup", "--folder", folder.path(), "--zip-password", "pw"});
+        QVERIFY2(backedUp.exitCode == 0, qPrintable(backedUp.output));
+        const QJsonArray files = Json(backedUp).value("files").toArray();
+        QCOMPARE(files.size(), 1);
+        const QString archive = files.first().toString();
+
+        QCOMPARE(Foodctl(as + QStringList{"init-data", "documents"}).exitCode, 0);
+        QCOMPARE(documents(), 0);
+        QCOMPARE(Foodctl(as + QStringList{"init-data", "everything"}).exitCode, 1);
+        const test::FoodctlRun wrong =
+            Foodctl(as + QStringList{"restore", archive, "--zip-password", "nope"});
+        QCOMPARE(wrong.exitCode, 1);
+        QCOMPARE(documents(), 0);
+        QCOMPARE(Foodctl(as + QStringList{"restore", archive, "--zip-password", "pw"}).exitCode, 0);
+        QCOMPARE(documents(), posted);
+    }
+
     // Customers created and renamed from scripts; a rename reaches the sales documents.
     void counterpartySave()
     {

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -89,6 +91,8 @@ bool WriteArchive(const QString &path, const QDir &staged, const QString &passwo
         return false;
     const QByteArray secret = password.toUtf8();
     for (const auto &[name, place] : Placement()) {
+        if (!staged.exists(name))
+            continue;
         const QByteArray file = QFile::encodeName(staged.filePath(name));
         zip_source_t *source = zip_source_file(archive.get(), file.constData(), 0, -1);
         if (!source)
@@ -197,6 +201,10 @@ bool BackupData(const ProgramFolder &folder, const BackupSettings &settings, Pro
         prompter.status(msg::BackingUp(name));
         const QString source = home.filePath(place);
         const QString target = QDir(staging.path()).filePath(name);
+        // The settings file and the template appear only once settings were saved and a
+        // template was used; an installation without them is backed up without them.
+        if (!IsDatabase(name) && !QFileInfo::exists(source))
+            continue;
         staged = QFileInfo::exists(source)
                  && (IsDatabase(name) ? CopyDatabase(source, target) : QFile::copy(source, target));
         if (!staged)
@@ -246,6 +254,38 @@ QList<BackupEntry> ListBackups(const QString &folder)
             entries.append({file.fileName(), file.lastModified().toLocalTime()});
     }
     return entries;
+}
+
+QString DumpSharedDatabase(const QString &host, int port, const QString &user,
+                           const QString &password, const QString &database, const QString &folder,
+                           QString *error)
+{
+    if (!QDir().mkpath(folder)) {
+        *error = msg::kBackupFailed;
+        return {};
+    }
+    const QString file = QDir(folder).filePath(
+        database + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss"))
+        + QStringLiteral(".dump"));
+    QProcess dump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), password);
+    dump.setProcessEnvironment(environment);
+    dump.start(QStringLiteral("pg_dump"),
+               {QStringLiteral("--format=custom"), QStringLiteral("--file"), file,
+                QStringLiteral("--host"), host, QStringLiteral("--port"), QString::number(port),
+                QStringLiteral("--username"), user, QStringLiteral("--no-password"), database});
+    // A large database takes its time; the dump reports when it cannot go on.
+    if (!dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit
+        || dump.exitCode() != 0) {
+        const QString reason = dump.error() == QProcess::FailedToStart
+                                   ? dump.errorString()
+                                   : QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
+        *error = msg::kBackupFailed + QStringLiteral("\r\n\r\n") + reason;
+        QFile::remove(file);
+        return {};
+    }
+    return file;
 }
 
 RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archivePath,

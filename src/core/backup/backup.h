@@ -39,7 +39,8 @@ bool WriteBackupSettings(const ProgramFolder &folder, PasswordStore *store,
 QString BackupArchiveName(const QString &password);
 
 // The five files of a backup, relative to the program folder, in archive order; each is
-// stored under its bare name.
+// stored under its bare name. The settings file and the template are left out while the
+// installation has none.
 const QStringList &BackupFiles();
 
 // Makes the archive (the SQLite files read through SQLite's backup, so a database being
@@ -59,6 +60,13 @@ struct BackupEntry
 };
 // The backups in a folder, by name.
 QList<BackupEntry> ListBackups(const QString &folder);
+
+// The shared database's backup: pg_dump started with an argument list (the password in
+// its environment, never on the command line) writes a custom-format dump named after the
+// database and the time into `folder`. The file written; empty with `error` set.
+QString DumpSharedDatabase(const QString &host, int port, const QString &user,
+                           const QString &password, const QString &database, const QString &folder,
+                           QString *error);
 
 enum class RestoreResult { Restored, NoArchive, WrongPassword, Unsafe, Failed };
 

@@ -220,7 +220,7 @@ void TstBackup::noFolderReachedIsTold()
     QVERIFY(!BackupData(shop.folder(), settings, shop.prompter));
     QCOMPARE(shop.prompter.messages(), QStringList{msg::kBackupFailed});
     shop.prompter.clear();
-    QFile::remove(shop.path("data/data.sdb")); // a file the backup needs is missing
+    QFile::remove(shop.path("data/data.sdb")); // a database the backup needs is missing
     QVERIFY(!BackupData(shop.folder(), shop.settings(), shop.prompter));
     QCOMPARE(shop.prompter.messages(), QStringList{msg::kBackupFailed});
 }
