@@ -7,6 +7,7 @@
 #include "core/startup/programfolder.h"
 #include "postingfixture.h"
 #include "recordingprompter.h"
+#include "testpgserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,7 @@ private slots:
     void craftedArchiveRefused();
     void backupDuringWriteIsConsistent();
     void noFolderReachedIsTold();
+    void sharedDatabaseDumped();
     void archiveNameHidesThePassword();
     void initialisationEmptiesUntickedGroupsOnly();
     void attendanceAlternatesAndListsMonths();
@@ -223,6 +225,26 @@ void TstBackup::noFolderReachedIsTold()
     QFile::remove(shop.path("data/data.sdb")); // a database the backup needs is missing
     QVERIFY(!BackupData(shop.folder(), shop.settings(), shop.prompter));
     QCOMPARE(shop.prompter.messages(), QStringList{msg::kBackupFailed});
+}
+
+void TstBackup::sharedDatabaseDumped()
+{
+    const std::optional<test::TestPgServer> server = test::TestPgServerFromEnvironment();
+    if (!server)
+        QSKIP("FOODMGR_TEST_PG is not set");
+    QTemporaryDir folder;
+    QString error;
+    const QString file =
+        DumpSharedDatabase(server->host, server->port, server->user, server->password,
+                           server->database, folder.path(), &error);
+    QVERIFY2(!file.isEmpty(), qPrintable(error));
+    QFile dump(file);
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QCOMPARE(dump.read(5), QByteArray("PGDMP")); // pg_dump's custom format
+    QVERIFY(DumpSharedDatabase(server->host, server->port, server->user, "wrong", "no_such_db",
+                               folder.path(), &error)
+                .isEmpty());
+    QVERIFY(error.startsWith(msg::kBackupFailed));
 }
 
 void TstBackup::archiveNameHidesThePassword()
