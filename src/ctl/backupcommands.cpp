@@ -7,6 +7,7 @@
 #include "core/common/inifile.h"
 #include "core/startup/settingkeys.h"
 #include "core/startup/sharedserver.h"
+#include "core/startup/startup.h"
 #include "operatorsession.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ int BackupCommand(const CommandContext &context)
             return !file.isEmpty();
         }
         session.prompter->status(QString());
-        if (!backup::BackupData(context.folder, settings, *session.prompter))
+        if (!backup::BackupData(context.folder, settings, *session.prompter, DataFilePath(session)))
             return false;
         QJsonArray files;
         const QString name = backup::BackupArchiveName(settings.password) + QStringLiteral(".bak0");
@@ -87,9 +88,10 @@ int RestoreCommand(const CommandContext &context)
             return false;
         }
         // The databases are closed before their files are replaced.
+        const QString dataFile = DataFilePath(session);
         session.connections = {};
         const backup::RestoreResult result = backup::RestoreBackup(
-            context.folder, archive, Option(context, "zip-password"), *session.prompter);
+            context.folder, archive, Option(context, "zip-password"), *session.prompter, dataFile);
         if (result == backup::RestoreResult::NoArchive)
             session.prompter->info(QStringLiteral("找不到备份文件 ") + archive, QString());
         return result == backup::RestoreResult::Restored;

@@ -7,10 +7,12 @@
 #include "recordingprompter.h"
 #include "sessionfixture.h"
 #include "testdb.h"
+#include "ui/backup/tform_bak.h"
 #include "ui/documents/documententry.h"
 #include "ui/documents/documententrywindow.h"
 #include "ui/mainwindow/tform_syxd.h"
 #include "ui/mainwindow/tformmain.h"
+#include "whenshown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +97,21 @@ void Type(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// The single-user close offers the backup first; `close` presses 直接关闭系统, else Esc.
+void AnswerCloseChoice(bool close)
+{
+    test::WhenShown<ui::TForm_bak>([close](ui::TForm_bak &choice) {
+        QCOMPARE(choice.windowTitle(), QStringLiteral("请选择"));
+        if (!close) {
+            QTest::keyClick(&choice, Qt::Key_Escape);
+            return;
+        }
+        QTest::keyClick(choice.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(choice.focusWidget()->objectName(), QStringLiteral("closeDirectly"));
+        QTest::keyClick(choice.focusWidget(), Qt::Key_Space);
+    });
+}
+
 } // namespace
 
 class TstMainWindowUi : public QObject
@@ -167,6 +184,7 @@ void TstMainWindowUi::missingWindowsAreDisabledWithTheirName()
     // Help addresses are empty by default.
     QVERIFY(!f.menuItem("在线帮助")->isEnabled());
     QVERIFY(f.menuItem("打印格式设计")->isEnabled());
+    QVERIFY(f.menuItem("数据还原") && f.menuItem("数据还原")->isEnabled());
     QVERIFY(f.button(msg::kSupport) && !f.button(msg::kSupport)->isEnabled());
 }
 
@@ -249,7 +267,8 @@ void TstMainWindowUi::closeAsksOnlyInNetworkMode_data()
     QTest::addColumn<bool>("network");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("single-user closes at once") << false << false << true;
+    QTest::newRow("single-user, 直接关闭系统") << false << true << true;
+    QTest::newRow("single-user, cancelled") << false << false << false;
     QTest::newRow("network, No") << true << false << false;
     QTest::newRow("network, Yes") << true << true << true;
 }
@@ -266,6 +285,8 @@ void TstMainWindowUi::closeAsksOnlyInNetworkMode()
     QSignalSpy spy(f.window.get(), &TFormMain::closed);
     if (network)
         f.prompter.answerAsk(answer);
+    else
+        AnswerCloseChoice(answer);
     QTest::mouseClick(f.button(msg::kCloseSystem), Qt::LeftButton);
     QCOMPARE(spy.count(), closed ? 1 : 0);
     QCOMPARE(f.window->isVisible(), !closed);
@@ -291,6 +312,7 @@ void TstMainWindowUi::closeKeepsAnUnfinishedDocument()
     QSignalSpy spy(f.window.get(), &TFormMain::closed);
 
     f.prompter.answerAsk(false); // keep the document
+    AnswerCloseChoice(true);
     QTest::mouseClick(f.button(msg::kCloseSystem), Qt::LeftButton);
     QCOMPARE(spy.count(), 0);
     QVERIFY(f.window->isVisible());
@@ -298,6 +320,7 @@ void TstMainWindowUi::closeKeepsAnUnfinishedDocument()
     QCOMPARE(f.prompter.messages().size(), 1); // asked once, not again and again
 
     f.prompter.answerAsk(true); // now let it go: kept as the working copy
+    AnswerCloseChoice(true);
     QTest::mouseClick(f.button(msg::kCloseSystem), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QTRY_COMPARE(EntryWindows().size(), 0);

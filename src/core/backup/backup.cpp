@@ -123,6 +123,14 @@ bool UnsafeName(const QString &name)
            || QDir::isAbsolutePath(name);
 }
 
+// Where a file of the backup lives: the business database may be kept elsewhere.
+QString LocationOf(const QDir &home, const QString &name, const QString &place,
+                   const QString &dataFile)
+{
+    return name == QStringLiteral("data.sdb") && !dataFile.isEmpty() ? dataFile
+                                                                     : home.filePath(place);
+}
+
 } // namespace
 
 QString DefaultBackupFolder()
@@ -189,7 +197,8 @@ const QStringList &BackupFiles()
     return files;
 }
 
-bool BackupData(const ProgramFolder &folder, const BackupSettings &settings, Prompter &prompter)
+bool BackupData(const ProgramFolder &folder, const BackupSettings &settings, Prompter &prompter,
+                const QString &dataFile)
 {
     const QString archive = QDir(folder.home).filePath(BackupArchiveName(settings.password));
     QTemporaryDir staging;
@@ -199,7 +208,7 @@ bool BackupData(const ProgramFolder &folder, const BackupSettings &settings, Pro
         if (!staged)
             break;
         prompter.status(msg::BackingUp(name));
-        const QString source = home.filePath(place);
+        const QString source = LocationOf(home, name, place, dataFile);
         const QString target = QDir(staging.path()).filePath(name);
         // The settings file and the template appear only once settings were saved and a
         // template was used; an installation without them is backed up without them.
@@ -288,8 +297,12 @@ QString DumpSharedDatabase(const QString &host, int port, const QString &user,
     return file;
 }
 
-RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archivePath,
-                            const QString &password, Prompter &prompter)
+namespace {
+
+// Reads the expected entries of a backup into memory, checking names and password; tells
+// every outcome but NoArchive and success.
+RestoreResult ReadBackup(const QString &archivePath, const QString &password, Prompter &prompter,
+                         QHash<QString, QByteArray> *contents)
 {
     if (!QFileInfo::exists(archivePath))
         return RestoreResult::NoArchive;
@@ -302,8 +315,6 @@ RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archiveP
     }
     const QByteArray secret = password.toUtf8();
     zip_set_default_password(archive.get(), password.isEmpty() ? nullptr : secret.constData());
-    // Every entry is read (and so its password checked) before anything is written.
-    QHash<QString, QByteArray> contents;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(zip_get_name(archive.get(), zip_uint64_t(i), 0));
@@ -332,8 +343,26 @@ RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archiveP
             prompter.info(msg::kWrongPassword, msg::kWrongPasswordCaption);
             return RestoreResult::WrongPassword;
         }
-        contents.insert(name, data);
+        contents->insert(name, data);
     }
+    return RestoreResult::Restored;
+}
+
+} // namespace
+
+RestoreResult CheckBackup(const QString &archive, const QString &password, Prompter &prompter)
+{
+    QHash<QString, QByteArray> contents;
+    return ReadBackup(archive, password, prompter, &contents);
+}
+
+RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archivePath,
+                            const QString &password, Prompter &prompter, const QString &dataFile)
+{
+    QHash<QString, QByteArray> contents;
+    const RestoreResult read = ReadBackup(archivePath, password, prompter, &contents);
+    if (read != RestoreResult::Restored)
+        return read;
     // All files are written beside their working files first; only then does each replace
     // its working file, so a full disk stops the restore before anything changed.
     const QDir home(folder.home);
@@ -341,8 +370,9 @@ RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archiveP
     for (const auto &[name, place] : Placement()) {
         if (!contents.contains(name))
             continue;
-        home.mkpath(QFileInfo(place).path());
-        auto file = std::make_unique<QSaveFile>(home.filePath(place));
+        const QString target = LocationOf(home, name, place, dataFile);
+        QDir().mkpath(QFileInfo(target).path());
+        auto file = std::make_unique<QSaveFile>(target);
         if (!file->open(QIODevice::WriteOnly) || file->write(contents.value(name)) < 0) {
             prompter.info(msg::kRestoreFailed, msg::kSystemPrompt);
             return RestoreResult::Failed;

@@ -47,7 +47,10 @@ const QStringList &BackupFiles();
 // written is copied consistently) and stores it as the newest generation in both folders.
 // A failure is told ("数据备份失败，请检查备份路径！") once, also when no folder took the
 // copy. True when at least one folder holds the new generation.
-bool BackupData(const ProgramFolder &folder, const BackupSettings &settings, Prompter &prompter);
+// `dataFile` is the business database in use (the 数据库路径 setting may put it elsewhere);
+// empty: the program folder's.
+bool BackupData(const ProgramFolder &folder, const BackupSettings &settings, Prompter &prompter,
+                const QString &dataFile = {});
 
 // Copies `archive` into `folder` as its newest generation and shifts the older ones, the
 // oldest beyond `generations` dropped. False when the folder did not get the copy.
@@ -77,6 +80,11 @@ enum class RestoreResult { Restored, NoArchive, WrongPassword, Unsafe, Failed };
 // leaves the working files as they were.
 // The caller closes the databases first. Everything but NoArchive is told.
 RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archive,
-                            const QString &password, Prompter &prompter);
+                            const QString &password, Prompter &prompter,
+                            const QString &dataFile = {});
+
+// The checks of the restore alone (the archive there, its names safe, the password right),
+// so the databases stay open until a restore can go through. Restored means it can.
+RestoreResult CheckBackup(const QString &archive, const QString &password, Prompter &prompter);
 
 } // namespace fm::backup

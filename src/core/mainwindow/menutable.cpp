@@ -108,6 +108,8 @@ const Row kMenuRows[] = {
     {"基本信息设置", "基础数据导入", "导入顾客信息", "", O::ImportPlugin, "kh_info", false, C::ImportLibrary},
     {"基本信息设置", "基础数据导入", "导入供应商信息", "", O::ImportPlugin, "gys_info", false, C::ImportLibrary},
     {"基本信息设置", "", "清空数据", "清空数据", O::Initialisation},
+    {"基本信息设置", "", "数据备份", "", O::Backup, "备份", kModal, C::SingleUser},
+    {"基本信息设置", "", "数据还原", "", O::Backup, "还原", kModal, C::SingleUser},
 
     {"考勤登记", "", "", "", O::Attendance, "", kModal},
 
@@ -267,6 +269,7 @@ MainWindowOptions ReadMainWindowOptions(const Session &session)
     options.importLibraryPresent =
         !ResolvePluginFile(session.folder.home, QStringLiteral("Tesvani.dll")).isEmpty();
     options.quickColourSize = session.settings.quickColourSize;
+    options.singleUser = !session.edition.isNetwork();
     return options;
 }
 
@@ -289,6 +292,8 @@ bool ConditionHolds(MenuCondition condition, const MainWindowOptions &options)
         return options.stockDetailQuery;
     case C::HelpEntries:
         return options.helpEntries;
+    case C::SingleUser:
+        return options.singleUser;
     }
     return true;
 }

@@ -40,6 +40,7 @@ enum class Opens {
     ImportPlugin, // argument: the entry of the import library
     Initialisation,
     Attendance,
+    Backup,     // argument: 备份 (the settings) or 还原 (the restore)
     WebAddress, // argument: the settings key holding the address
     OldStockQuery,
     PasswordChange,
@@ -63,6 +64,7 @@ enum class MenuCondition {
     StockDetail,     // setting 库存明细查询 not off
     HelpEntries,     // setting ver on
     MaintenanceMenu, // present, hidden until the maintenance toggle shows it
+    SingleUser,      // the local database files (no shared database)
 };
 
 // One row of the menu bar. Rows of one menu (and of one submenu) are consecutive and
@@ -130,6 +132,7 @@ struct MainWindowOptions
     QString footerAddress;        // 脚注网站
     bool importLibraryPresent = false;
     bool quickColourSize = false;
+    bool singleUser = true; // not 网络版
 };
 inline const QString kHelpAddressKey = QStringLiteral("在线帮助网址");
 inline const QString kContactAddressKey = QStringLiteral("联系我们网址");

@@ -62,13 +62,6 @@ void OpenSettingsDatabase(Session &session)
         db::EnsureTables(*session.connections.settings, db::Database::Settings);
 }
 
-QString DataFilePath(const Session &session)
-{
-    if (session.settings.dataFilePath.isEmpty())
-        return session.folder.dataFile();
-    return QDir::fromNativeSeparators(session.settings.dataFilePath);
-}
-
 bool ConnectBusinessDatabase(Session &session, const StartupHooks &hooks)
 {
     if (session.edition.isNetwork()) {
@@ -166,6 +159,28 @@ void ReadSettingsAndEdition(Session &session, IniFile &settingsFile)
 }
 
 } // namespace
+
+QString DataFilePath(const Session &session)
+{
+    if (session.settings.dataFilePath.isEmpty())
+        return session.folder.dataFile();
+    return QDir::fromNativeSeparators(session.settings.dataFilePath);
+}
+
+bool ReopenLocalDatabases(Session &session, QString *message)
+{
+    session.connections.main = OpenDataFile(QStringLiteral("MainConnection"), DataFilePath(session),
+                                            QStringLiteral("系统设置"), message);
+    if (!session.connections.main)
+        return false;
+    session.connections.print =
+        OpenDataFile(QStringLiteral("PrintConnection"), session.folder.printFile(), {}, message,
+                     QStringLiteral("normal"));
+    if (!session.connections.print)
+        return false;
+    OpenSettingsDatabase(session);
+    return session.connections.settings != nullptr;
+}
 
 void WritePluginRegistrations(IniFile &settings)
 {

@@ -25,6 +25,14 @@ enum class StartupOutcome { Ready, Quit };
 // printing. Reports progress through the session's prompter.
 StartupOutcome RunStartup(Session &session, const StartupHooks &hooks);
 
+// The business database file in use: the 数据库路径 setting, else the program folder's.
+QString DataFilePath(const Session &session);
+
+// Opens the single-user business, print and settings databases again after they were
+// closed (for a restore), as start-up opens them. False with `message` when one does not
+// open; the others may then be open.
+bool ReopenLocalDatabases(Session &session, QString *message);
+
 // What the login window is filled with.
 struct LoginFields
 {

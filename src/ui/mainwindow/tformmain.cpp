@@ -2,15 +2,23 @@
 
 #include "core/access/ownaccount.h"
 #include "core/access/permissions.h"
+#include "core/backup/backup.h"
+#include "core/backup/messages.h"
 #include "core/common/prompter.h"
 #include "core/finance/cashbook.h"
 #include "core/finance/keys.h"
 #include "core/mainwindow/messages.h"
 #include "core/mainwindow/printtemplates.h"
+#include "core/startup/programfolder.h"
 #include "core/startup/session.h"
+#include "core/startup/startup.h"
 #include "tform_jichuset.h"
 #include "tform_syxd.h"
 #include "tquanxianshezhi1.h"
+#include "ui/backup/tform_bak.h"
+#include "ui/backup/tform_kaoqing.h"
+#include "ui/backup/tform_setbak.h"
+#include "ui/backup/tinitsysform.h"
 #include "ui/comms/tform_duanxun.h"
 #include "ui/documents/documententry.h"
 #include "ui/documents/documententrywindow.h"
@@ -28,8 +36,10 @@
 #include "ui/plugins/pluginmenus.h"
 #include "ui/printing/tform_setprint.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -531,6 +541,9 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::Customers:
     case Opens::BasicSettings:
     case Opens::OrderImport:
+    case Opens::Initialisation:
+    case Opens::Attendance:
+    case Opens::Backup:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
@@ -612,6 +625,15 @@ void TFormMain::run(const MenuTarget &target)
     case Opens::OrderImport:
         OpenOrderImport(m_session, this);
         break;
+    case Opens::Initialisation:
+        OpenInitialisation(m_session, this);
+        break;
+    case Opens::Attendance:
+        OpenAttendance(m_session, this);
+        break;
+    case Opens::Backup:
+        openBackup(target.argument);
+        break;
     default:
         break;
     }
@@ -649,6 +671,7 @@ void TFormMain::openWebAddress(const QString &key)
         QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
+// Single-user mode offers the backup first; cancelling it keeps the program open.
 void TFormMain::closeEvent(QCloseEvent *event)
 {
     if (m_session.edition.isNetwork()) {
@@ -656,6 +679,13 @@ void TFormMain::closeEvent(QCloseEvent *event)
         const bool yes = m_session.prompter->ask(msg::kCloseQuestion, msg::kCaptionChoose);
         setEnabled(true);
         if (!yes) {
+            activateWindow();
+            event->ignore();
+            return;
+        }
+    } else {
+        TForm_bak choice(m_session, m_passwordStore, restoreHooks(), this);
+        if (choice.exec() != QDialog::Accepted) {
             activateWindow();
             event->ignore();
             return;
@@ -674,12 +704,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 // The windows opened from this one close first, each asking what it asks on its own; one
 // that stays open (an unfinished document the operator keeps) cancels the whole close and
-// is brought to the front, the main window staying as it was.
-bool TFormMain::closeOpenedWindows()
+// is brought to the front, the main window staying as it was. The windows in `keep` stay.
+bool TFormMain::closeOpenedWindows(const QList<QWidget *> &keep)
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget *child : findChildren<QWidget *>())
-        if (child->isWindow() && child->isVisible())
+        if (child->isWindow() && child->isVisible() && !keep.contains(child))
             windows.append(child);
     for (const QPointer<QWidget> &window : windows) {
         if (!window || !window->isVisible())
@@ -691,6 +721,60 @@ bool TFormMain::closeOpenedWindows()
         }
     }
     return true;
+}
+
+// "数据备份" opens the settings, "数据还原" the restore page.
+void TFormMain::openBackup(const QString &argument)
+{
+    const BackupPage page =
+        argument == QStringLiteral("还原") ? BackupPage::Restore : BackupPage::Settings;
+    TForm_setbak window(m_session, m_passwordStore,
+                        backup::ReadBackupSettings(m_session.folder, m_passwordStore), page,
+                        restoreHooks(), this);
+    window.exec();
+}
+
+RestoreHooks TFormMain::restoreHooks()
+{
+    return {[this] { return closeDatabases(); }, [this] { reopenDatabases(); },
+            [] { QCoreApplication::quit(); }};
+}
+
+// The restore runs from a modal window; it and the windows it was opened from stay. Every
+// other window is closed and deleted first, since windows read the databases while they go.
+// Nothing may read the databases until they are open again, and the message boxes of the
+// restore run the event loop, so the allocation count stops meanwhile.
+bool TFormMain::closeDatabases()
+{
+    QList<QWidget *> keep;
+    for (QWidget *window = QApplication::activeModalWidget(); window;
+         window = window->parentWidget())
+        keep.append(window->window());
+    if (!closeOpenedWindows(keep))
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_allocationTimer.stop();
+    m_session.connections.print.reset();
+    m_session.connections.settings.reset();
+    m_session.connections.main.reset();
+    return true;
+}
+
+// The working files are as they were; they open as at start-up. When one does not, the
+// program cannot go on and ends.
+void TFormMain::reopenDatabases()
+{
+    namespace backupMsg = backup::messages;
+    QString message;
+    if (ReopenLocalDatabases(m_session, &message)) {
+        m_allocationTimer.start();
+        return;
+    }
+    const QString text = message.isEmpty()
+                             ? backupMsg::kDatabasesNotReopened
+                             : message + QStringLiteral("\n") + backupMsg::kDatabasesNotReopened;
+    m_session.prompter->info(text, backupMsg::kSystemPrompt);
+    QCoreApplication::quit();
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)

@@ -15,12 +15,14 @@ class QStackedWidget;
 class QToolButton;
 
 namespace fm {
+class PasswordStore;
 struct Session;
-}
+} // namespace fm
 
 namespace fm::ui {
 
 class TForm_syxd;
+struct RestoreHooks;
 
 // The program's main window: the menu bar and the module pages built from the menu and
 // page tables, the quick bar with the clock, the home page with today's figures and the
@@ -43,6 +45,9 @@ public:
     void showHomePage();
     // `pifu`: selects the module button's page and highlights the button.
     void selectModule(int button);
+    // Where the backup keeps its restore password; without one it stays in the settings
+    // file. Must outlive the window.
+    void setPasswordStore(PasswordStore *store) { m_passwordStore = store; }
 
 signals:
     // The window closed; the program ends.
@@ -54,7 +59,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool closeOpenedWindows();
+    bool closeOpenedWindows(const QList<QWidget *> &keep = {});
     void buildMenus();
     QMenu *menuFor(const MenuItem &item);
     QWidget *buildCentral();
@@ -84,8 +89,13 @@ private:
     void showAllocationDetails();
     void openHeldSales();
     void stopBlink();
+    void openBackup(const QString &argument);
+    RestoreHooks restoreHooks();
+    bool closeDatabases();
+    void reopenDatabases();
 
     Session &m_session;
+    PasswordStore *m_passwordStore = nullptr;
     bool m_tillStart = false;
     bool m_firstShowDone = false;
     MainWindowOptions m_options;

@@ -109,6 +109,7 @@ int RunFoodMgr(int argc, char *argv[])
             return;
         }
         mainWindow = std::make_unique<TFormMain>(session, commandLine.tillStart);
+        mainWindow->setPasswordStore(&keyring);
         QObject::connect(mainWindow.get(), &TFormMain::closed, endProgram);
         mainWindow->showMaximized();
     });

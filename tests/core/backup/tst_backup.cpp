@@ -99,6 +99,7 @@ private slots:
     void archiveHoldsFiveEncryptedEntries();
     void wrongPasswordLeavesFilesUntouched();
     void craftedArchiveRefused();
+    void dataFileElsewhere();
     void backupDuringWriteIsConsistent();
     void noFolderReachedIsTold();
     void sharedDatabaseDumped();
@@ -155,6 +156,8 @@ void TstBackup::wrongPasswordLeavesFilesUntouched()
     QVERIFY(shop.exec("data/data.sdb", "insert into t values (2)"));
     const QByteArray before = shop.read("data/data.sdb");
 
+    QCOMPARE(CheckBackup(shop.archive("pw"), "wrong", shop.prompter), RestoreResult::WrongPassword);
+    QCOMPARE(CheckBackup(shop.archive("pw"), "pw", shop.prompter), RestoreResult::Restored);
     QCOMPARE(RestoreBackup(shop.folder(), shop.archive("pw"), "wrong", shop.prompter),
              RestoreResult::WrongPassword);
     QCOMPARE(shop.read("data/data.sdb"), before);
@@ -164,6 +167,33 @@ void TstBackup::wrongPasswordLeavesFilesUntouched()
     QCOMPARE(shop.rows("data/data.sdb"), 1);
     QCOMPARE(RestoreBackup(shop.folder(), shop.archive("pw") + "x", "pw", shop.prompter),
              RestoreResult::NoArchive);
+}
+
+// The business database kept outside the program folder (数据库路径) is the one backed up
+// and the one restored.
+void TstBackup::dataFileElsewhere()
+{
+    Installation shop;
+    QTemporaryDir elsewhere;
+    const QString dataFile = QDir(elsewhere.path()).filePath("shop.sdb");
+    QVERIFY(QFile::copy(shop.path("data/data.sdb"), dataFile));
+    QString error;
+    {
+        auto data = db::Connection::OpenSqlite("elsewhere", dataFile, &error);
+        QVERIFY(db::Run(*data, "insert into t values (42)"));
+    }
+    QVERIFY(BackupData(shop.folder(), shop.settings(), shop.prompter, dataFile));
+    {
+        auto data = db::Connection::OpenSqlite("elsewhere", dataFile, &error);
+        QVERIFY(db::Run(*data, "delete from t"));
+    }
+    QCOMPARE(RestoreBackup(shop.folder(), shop.archive(), {}, shop.prompter, dataFile),
+             RestoreResult::Restored);
+    auto data = db::Connection::OpenSqlite("elsewhere", dataFile, &error);
+    db::SqlRun run = db::RunSql(*data, "select n from t");
+    QVERIFY(run.next());
+    QCOMPARE(run.query()->value(0).toInt(), 42);
+    QCOMPARE(shop.rows("data/data.sdb"), 0); // the program folder's file was not the one used
 }
 
 void TstBackup::craftedArchiveRefused()
