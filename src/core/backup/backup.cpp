@@ -109,10 +109,12 @@ bool WriteArchive(const QString &path, const QDir &staged, const QString &passwo
                    != 0)
             return false;
     }
-    // zip_close writes the file; on success the archive is gone from our hands.
-    if (zip_close(archive.get()) != 0)
+    // zip_close writes the file and frees the archive; after a failure it is still ours.
+    zip_t *written = archive.release();
+    if (zip_close(written) != 0) {
+        zip_discard(written);
         return false;
-    archive.release();
+    }
     return true;
 }
 
@@ -273,7 +275,7 @@ QString DumpSharedDatabase(const QString &host, int port, const QString &user,
         *error = msg::kBackupFailed;
         return {};
     }
-    const QString file = QDir(folder).filePath(
+    QString file = QDir(folder).filePath(
         database + QDateTime::currentDateTime().toString(QStringLiteral("_yyyyMMdd_HHmmss"))
         + QStringLiteral(".dump"));
     QProcess dump;
