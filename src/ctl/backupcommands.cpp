@@ -24,23 +24,11 @@ QString Option(const CommandContext &context, const char *name)
     return context.options.value(QString::fromLatin1(name));
 }
 
-// Runs `command` as the logged-in operator and reports the prompter's messages.
-int AsOperator(const CommandContext &context,
-               const std::function<bool(Session &, QJsonObject *)> &command)
-{
-    CollectingPrompter prompter;
-    Session session{context.folder};
-    session.prompter = &prompter;
-    QJsonObject extra;
-    const bool ok = OpenOperatorSession(session, context.credentials) && command(session, &extra);
-    return ReportJson(ok, prompter.messages, extra);
-}
-
 } // namespace
 
 int BackupCommand(const CommandContext &context)
 {
-    return AsOperator(context, [&](Session &session, QJsonObject *extra) {
+    return RunAsOperator(context, [&](Session &session, QJsonObject *extra) {
         // The command line has no keyring: the password is the settings file's or the one
         // given.
         backup::BackupSettings settings = backup::ReadBackupSettings(context.folder, nullptr);
@@ -81,7 +69,7 @@ int RestoreCommand(const CommandContext &context)
     const QString archive = context.arguments.value(0);
     if (archive.isEmpty())
         return ReportJson(false, {QStringLiteral("restore 需要备份文件")});
-    return AsOperator(context, [&](Session &session, QJsonObject *) {
+    return RunAsOperator(context, [&](Session &session, QJsonObject *) {
         if (session.edition.isNetwork()) {
             session.prompter->info(QStringLiteral("共享数据库模式下请在服务器上还原数据库。"),
                                    QString());
@@ -113,7 +101,7 @@ int InitDataCommand(const CommandContext &context)
     }
     if (groups.isEmpty())
         return ReportJson(false, {QStringLiteral("init-data 需要至少一个数据组")});
-    return AsOperator(context, [&](Session &session, QJsonObject *) {
+    return RunAsOperator(context, [&](Session &session, QJsonObject *) {
         return RequirePermission(session, backup::keys::kClearDataPermission)
                && backup::InitialiseData(session, groups);
     });

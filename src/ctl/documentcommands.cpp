@@ -28,18 +28,19 @@ int ReportNumber(bool ok, const QString &number, const QStringList &messages)
     return ReportJson(ok, messages, {{QStringLiteral("number"), number}});
 }
 
-// Runs `command` as the logged-in operator; `confirm` answers the questions it asks.
+// Runs `command` as the logged-in operator; `confirm` answers the questions it asks. The
+// answer always carries the document number, as the command last set it.
 int AsOperator(const CommandContext &context, bool confirm, const QString &number,
                const std::function<bool(Session &, QString *number)> &command)
 {
-    CollectingPrompter prompter(confirm);
-    Session session{context.folder};
-    session.prompter = &prompter;
-    if (!OpenOperatorSession(session, context.credentials))
-        return ReportNumber(false, number, prompter.messages);
-    QString shownNumber = number;
-    const bool ok = command(session, &shownNumber);
-    return ReportNumber(ok, shownNumber, prompter.messages);
+    return RunAsOperator(context,
+                         [&](Session &session, QJsonObject *extra) {
+                             QString shown = number;
+                             const bool ok = command(session, &shown);
+                             extra->insert(QStringLiteral("number"), shown);
+                             return ok;
+                         },
+                         confirm, {{QStringLiteral("number"), number}});
 }
 
 } // namespace
@@ -48,18 +49,12 @@ int PostCommand(const CommandContext &context)
 {
     if (context.arguments.isEmpty())
         return ReportNumber(false, {}, {QStringLiteral("post 需要 JSON 文件或 -")});
-    QFile file;
-    const bool fromInput = context.arguments.first() == QStringLiteral("-");
-    if (fromInput ? !file.open(stdin, QIODevice::ReadOnly)
-                  : (file.setFileName(context.arguments.first()), !file.open(QIODevice::ReadOnly)))
-        return ReportNumber(false, {}, {QStringLiteral("无法读取 ") + context.arguments.first()});
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject())
-        return ReportNumber(false, {},
-                            {QStringLiteral("JSON 格式错误: ") + parseError.errorString()});
+    QJsonObject json;
+    QString error;
+    if (!ReadJsonArgument(context.arguments.first(), &json, &error))
+        return ReportNumber(false, {}, {error});
     return AsOperator(context, false, {}, [&](Session &session, QString *number) {
-        const ScriptedPosting posting = PostDocumentFromJson(session, document.object());
+        const ScriptedPosting posting = PostDocumentFromJson(session, json);
         *number = posting.number;
         static_cast<CollectingPrompter *>(session.prompter)->messages += posting.messages;
         return posting.ok;

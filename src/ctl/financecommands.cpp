@@ -45,16 +45,14 @@ int PayCommand(const CommandContext &context)
         return ReportJson(false,
                           {QStringLiteral("调整账户结余 需要 --counterpart-kind 顾客|供应商")});
 
-    CollectingPrompter prompter;
-    Session session{context.folder};
-    session.prompter = &prompter;
-    if (!OpenOperatorSession(session, context.credentials)
-        || !RequirePermission(session, finance::keys::kAddLedgerEntry))
-        return ReportJson(false, prompter.messages);
-    const finance::BookingResult booked = finance::BookAccountEntry(session, entry);
-    return ReportJson(booked.ok, prompter.messages,
-                      booked.ok ? QJsonObject{{QStringLiteral("balance"), booked.balance}}
-                                : QJsonObject{});
+    return RunAsOperator(context, [&](Session &session, QJsonObject *extra) {
+        if (!RequirePermission(session, finance::keys::kAddLedgerEntry))
+            return false;
+        const finance::BookingResult booked = finance::BookAccountEntry(session, entry);
+        if (booked.ok)
+            extra->insert(QStringLiteral("balance"), booked.balance);
+        return booked.ok;
+    });
 }
 
 int DailyCommand(const CommandContext &context)
@@ -65,18 +63,13 @@ int DailyCommand(const CommandContext &context)
                           {QStringLiteral("daily 需要 日常收入|日常支出 SUMMARY AMOUNT METHOD")});
     const finance::DailyEntry entry{arguments[0], arguments[1], arguments[2], arguments[3],
                                     context.options.value(QStringLiteral("remark"))};
-    CollectingPrompter prompter;
-    Session session{context.folder};
-    session.prompter = &prompter;
-    if (!OpenOperatorSession(session, context.credentials))
-        return ReportJson(false, prompter.messages);
     // The right of the window the kind opens; an unknown kind is refused by the entry itself.
     const QString right = entry.kind == finance::keys::kDailyExpense
                               ? finance::keys::kDailyExpenseEntry
                               : finance::keys::kDailyIncomeEntry;
-    if (!RequirePermission(session, right))
-        return ReportJson(false, prompter.messages);
-    return ReportJson(finance::SaveDailyEntry(session, entry).ok, prompter.messages);
+    return RunAsOperator(context, [&](Session &session, QJsonObject *) {
+        return RequirePermission(session, right) && finance::SaveDailyEntry(session, entry).ok;
+    });
 }
 
 } // namespace fm::ctl

@@ -142,16 +142,11 @@ int GoodsSave(const CommandContext &context)
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject())
         return ReportJson(false, {QStringLiteral("JSON 格式错误: ") + parseError.errorString()});
-
-    CollectingPrompter prompter;
-    Session session{context.folder};
-    session.prompter = &prompter;
-    if (!OpenOperatorSession(session, context.credentials))
-        return ReportJson(false, prompter.messages);
-    GoodsRecord record =
-        GoodsRecordFromJson(session.connections.MainConnection(), document.object());
-    const bool saved = SaveGoods(session, record) == GoodsSaveResult::Saved;
-    return ReportJson(saved, prompter.messages);
+    return RunAsOperator(context, [&](Session &session, QJsonObject *) {
+        GoodsRecord record =
+            GoodsRecordFromJson(session.connections.MainConnection(), document.object());
+        return SaveGoods(session, record) == GoodsSaveResult::Saved;
+    });
 }
 
 struct Command

@@ -5,8 +5,6 @@
 #include "core/masterdata/keys.h"
 #include "operatorsession.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace fm::ctl {
@@ -28,16 +26,10 @@ int CounterpartySaveCommand(const CommandContext &context)
     const QString source = context.arguments.value(0);
     if (source.isEmpty())
         return ReportJson(false, {QStringLiteral("counterparty-save 需要 JSON 文件或 -")});
-    QFile file;
-    const bool fromInput = source == QStringLiteral("-");
-    if (fromInput ? !file.open(stdin, QIODevice::ReadOnly)
-                  : (file.setFileName(source), !file.open(QIODevice::ReadOnly)))
-        return ReportJson(false, {QStringLiteral("无法读取 ") + source});
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject())
-        return ReportJson(false, {QStringLiteral("JSON 格式错误: ") + parseError.errorString()});
-    const QJsonObject json = document.object();
+    QJsonObject json;
+    QString error;
+    if (!ReadJsonArgument(source, &json, &error))
+        return ReportJson(false, {error});
     masterdata::CustomerRecord record;
     record.name = Field(json, "名称");
     record.previousName = Field(json, "原名称");
@@ -50,14 +42,10 @@ int CounterpartySaveCommand(const CommandContext &context)
     record.pointsText = Field(json, "积分");
     record.birthday = Field(json, "生日");
 
-    CollectingPrompter prompter;
-    Session session{context.folder};
-    session.prompter = &prompter;
-    const bool saved =
-        OpenOperatorSession(session, context.credentials)
-        && RequirePermission(session, masterdata::keys::kCustomersPermission)
-        && masterdata::SaveCustomer(session, record) == masterdata::CustomerSave::Saved;
-    return ReportJson(saved, prompter.messages);
+    return RunAsOperator(context, [&](Session &session, QJsonObject *) {
+        return RequirePermission(session, masterdata::keys::kCustomersPermission)
+               && masterdata::SaveCustomer(session, record) == masterdata::CustomerSave::Saved;
+    });
 }
 
 } // namespace fm::ctl

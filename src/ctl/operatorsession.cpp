@@ -7,6 +7,7 @@
 #include "core/startup/startup.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -27,6 +28,36 @@ int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra)
     QTextStream(stdout) << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact))
                         << Qt::endl;
     return ok ? 0 : 1;
+}
+
+int RunAsOperator(const CommandContext &context,
+                  const std::function<bool(Session &, QJsonObject *extra)> &command, bool confirm,
+                  QJsonObject extra)
+{
+    CollectingPrompter prompter(confirm);
+    Session session{context.folder};
+    session.prompter = &prompter;
+    const bool ok = OpenOperatorSession(session, context.credentials) && command(session, &extra);
+    return ReportJson(ok, prompter.messages, extra);
+}
+
+bool ReadJsonArgument(const QString &source, QJsonObject *json, QString *error)
+{
+    QFile file;
+    const bool fromInput = source == QStringLiteral("-");
+    if (fromInput ? !file.open(stdin, QIODevice::ReadOnly)
+                  : (file.setFileName(source), !file.open(QIODevice::ReadOnly))) {
+        *error = QStringLiteral("无法读取 ") + source;
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject()) {
+        *error = QStringLiteral("JSON 格式错误: ") + parseError.errorString();
+        return false;
+    }
+    *json = document.object();
+    return true;
 }
 
 bool OpenOperatorSession(Session &session, const Credentials &given)

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <functional>
+
 namespace fm::ctl {
 
 // Collects what the core would show in message boxes. Questions get the scripted answer
@@ -43,5 +45,15 @@ int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra = 
 // Starts like the program does (shared database through the configured address) and logs
 // the operator in; false with the reason in the prompter's messages.
 bool OpenOperatorSession(Session &session, const Credentials &given);
+
+// Runs `command` as the operator of --user/--password, questions answered with `confirm`,
+// and prints its result with every message it gave. `extra` starts as given; the command
+// may add members (a balance, a number, the files made).
+int RunAsOperator(const CommandContext &context,
+                  const std::function<bool(Session &, QJsonObject *extra)> &command,
+                  bool confirm = false, QJsonObject extra = {});
+
+// The JSON object of a FILE argument, or of standard input for "-"; false with the reason.
+bool ReadJsonArgument(const QString &source, QJsonObject *json, QString *error);
 
 } // namespace fm::ctl

@@ -49,6 +49,17 @@ void AddEngineRows()
         QTest::newRow(dialect == db::Dialect::Sqlite ? "SQLite" : "PostgreSQL") << dialect;
 }
 
+void AddEngineAndMemberRows()
+{
+    QTest::addColumn<db::Dialect>("dialect");
+    QTest::addColumn<bool>("separateMembers");
+    for (const db::Dialect dialect : TestDb::Engines()) {
+        const char *engine = dialect == db::Dialect::Sqlite ? "SQLite" : "PostgreSQL";
+        QTest::addRow("%s", engine) << dialect << false;
+        QTest::addRow("%s, members apart", engine) << dialect << true;
+    }
+}
+
 QList<db::Dialect> TestDb::Engines()
 {
     QList<db::Dialect> engines{db::Dialect::Sqlite};

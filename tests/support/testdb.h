@@ -39,6 +39,9 @@ private:
 // Adds the data column "dialect" and one row per engine of this run, for tests that run
 // the same case on every engine.
 void AddEngineRows();
+// The same rows twice, with the columns "dialect" and "separateMembers": members in the
+// business database, and members in a database of their own.
+void AddEngineAndMemberRows();
 
 } // namespace fm::test
 

@@ -199,6 +199,15 @@ OperatorDeleteResult DeleteOperator(Session &session, const QString &login)
     return OperatorDeleteResult::Deleted;
 }
 
+QStringList OperatorNames(Session &session)
+{
+    QStringList names;
+    for (const OperatorRow &row :
+         ListOperators(session.connections.MainConnection()).value_or(QList<OperatorRow>()))
+        names.append(row.login);
+    return names;
+}
+
 QStringList EditorRoleNames(db::Connection &main)
 {
     QStringList names{kGeneralManagerRole};

@@ -31,6 +31,8 @@ struct OperatorRow
 
 // Every operator except kSystemAdministrator, in the order the database returns them.
 std::optional<QList<OperatorRow>> ListOperators(db::Connection &main);
+// Their login names, for the operator boxes of queries; empty when unreadable.
+QStringList OperatorNames(Session &session);
 // The first row with that login; empty when there is none or the read failed.
 std::optional<OperatorRow> FindOperator(db::Connection &main, const QString &login);
 

@@ -1,6 +1,5 @@
 #include "attendance.h"
 
-#include "core/access/keys.h"
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
 #include "core/db/messages.h"
@@ -57,13 +56,6 @@ bool ClockEvent(Session &session, const QString &event)
     }
     session.prompter->info(msg::Clocked(event), msg::kSystemPrompt);
     return true;
-}
-
-QStringList AttendanceOperators(Session &session)
-{
-    return db::FirstColumnTexts(session.connections.MainConnection(),
-                                QStringLiteral("select 用户名 from 操作员 where 用户名 <> :admin"),
-                                {{"admin", kSystemAdministrator}});
 }
 
 std::optional<QList<AttendanceDay>> AttendanceMonth(Session &session, const QString &operatorName,

@@ -19,9 +19,6 @@ QString NextClockEvent(Session &session);
 // ("签到成功!"); a failed write is told. Only "签到" and "签退" are events.
 bool ClockEvent(Session &session, const QString &event);
 
-// Every operator but the system administrator, in table order.
-QStringList AttendanceOperators(Session &session);
-
 struct AttendanceDay
 {
     QString day;       // "01" ...

@@ -167,6 +167,14 @@ struct Connections
     Connection &SettingsConnection() { return *settings; }
     Connection *ReferenceConnection() { return reference.get(); }
     Connection &MemberConnection() { return separateMember ? *separateMember : *main; }
+
+    // Forgets the failures of earlier statements on the main and member databases, so that
+    // the next failure message tells the write that follows.
+    void clearFailures()
+    {
+        MainConnection().clearFailure();
+        MemberConnection().clearFailure();
+    }
 };
 
 } // namespace fm::db

@@ -71,4 +71,17 @@ inline QString FailureMessage(const FailureInfo &failure, const QString &locatio
     }
 }
 
+// The message for a write that failed on the main or member database (the main one
+// first): what went wrong in words where known, else `generic` with the engine's words;
+// `generic` alone when neither failed.
+inline QString WriteFailureMessage(Connections &connections, const QString &generic)
+{
+    for (Connection *connection :
+         {&connections.MainConnection(), &connections.MemberConnection()}) {
+        if (connection->lastFailure().kind != Failure::None)
+            return FailureMessage(connection->lastFailure(), connection->location(), generic);
+    }
+    return generic;
+}
+
 } // namespace fm::db::messages

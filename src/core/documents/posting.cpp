@@ -762,23 +762,6 @@ bool DeleteHeldCopies(db::Connection &main, const QString &number)
 
 } // namespace
 
-void ClearWriteFailures(Session &session)
-{
-    session.connections.MainConnection().clearFailure();
-    session.connections.MemberConnection().clearFailure();
-}
-
-QString WriteFailureMessage(Session &session, const QString &fallback)
-{
-    for (db::Connection *connection :
-         {&session.connections.MainConnection(), &session.connections.MemberConnection()}) {
-        if (connection->lastFailure().kind != db::Failure::None)
-            return db::messages::FailureMessage(connection->lastFailure(), connection->location(),
-                                                fallback);
-    }
-    return fallback;
-}
-
 namespace {
 
 // How often a posting is tried again: after losing its automatic number to another
@@ -869,7 +852,7 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
     db::Connection &main = session.connections.MainConnection();
     int conflicts = 0;
     for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-        ClearWriteFailures(session);
+        session.connections.clearFailures();
         db::Transaction transaction(main, session.connections.separateMember.get());
         PostingResult result{PostingStatus::Failed};
         if (transaction.isActive() && Register(session, type, document.header, settlement))
@@ -907,7 +890,9 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
             transaction.rollback();
             if (main.lastFailure().kind == db::Failure::Conflict && ++conflicts < kConflictAttempts)
                 continue;
-            prompter.info(WriteFailureMessage(session, db::messages::kUpdateFailed), msg::kHint);
+            prompter.info(
+                db::messages::WriteFailureMessage(session.connections, db::messages::kUpdateFailed),
+                msg::kHint);
             return {PostingStatus::Failed, number};
         }
     }

@@ -113,12 +113,4 @@ PostedDocument PostWorkingDocument(Session &session, const DocumentType &type,
 // (开启过账权限); told when missing.
 bool MayPost(Session &session, const DocumentType &type);
 
-// Forgets the failures of earlier writes on the main and member databases, so that
-// WriteFailureMessage tells the next one.
-void ClearWriteFailures(Session &session);
-// The message for a write that failed on the main or member database: what went wrong in
-// words (disk full, read-only, busy, lost server...), else `fallback` with the engine's
-// words.
-QString WriteFailureMessage(Session &session, const QString &fallback);
-
 } // namespace fm

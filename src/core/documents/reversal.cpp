@@ -201,7 +201,7 @@ bool MayChange(Session &session, const QString &number, const QString &permissio
 // rolls both back and is told.
 template<typename Change> bool RunChange(Session &session, Change change)
 {
-    ClearWriteFailures(session);
+    session.connections.clearFailures();
     db::Transaction transaction(session.connections.MainConnection(),
                                 session.connections.separateMember.get());
     if (transaction.isActive() && change() && transaction.commit()) {
@@ -210,7 +210,9 @@ template<typename Change> bool RunChange(Session &session, Change change)
         return true;
     }
     transaction.rollback();
-    session.prompter->info(WriteFailureMessage(session, msg::kDatabaseChangeFailed), QString());
+    session.prompter->info(
+        db::messages::WriteFailureMessage(session.connections, msg::kDatabaseChangeFailed),
+        QString());
     return false;
 }
 

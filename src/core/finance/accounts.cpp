@@ -189,12 +189,13 @@ BookingResult BookAccountEntry(Session &session, const AccountEntry &entry)
         return Refuse(session, documents::messages::kAmountTooLarge, EntryField::Amount);
     const double amount = *typed;
 
-    ClearWriteFailures(session);
+    session.connections.clearFailures();
     db::Connection &main = session.connections.MainConnection();
     db::Transaction transaction(main, session.connections.separateMember.get());
     const auto fail = [&](const QString &fallback) {
         transaction.rollback();
-        session.prompter->info(WriteFailureMessage(session, fallback), msg::kSystemPrompt);
+        session.prompter->info(db::messages::WriteFailureMessage(session.connections, fallback),
+                               msg::kSystemPrompt);
         return BookingResult{};
     };
     if (!transaction.isActive())

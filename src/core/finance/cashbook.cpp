@@ -5,6 +5,7 @@
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/db/dblog.h"
+#include "core/db/messages.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
 #include "core/documents/messages.h"
@@ -60,7 +61,7 @@ DailyResult SaveDailyEntry(Session &session, const DailyEntry &entry)
     if (!PaymentMethods(session).contains(method))
         return RefuseDaily(session, msg::kChooseDailyMethod, DailyField::Method);
 
-    ClearWriteFailures(session);
+    session.connections.clearFailures();
     db::Connection &main = session.connections.MainConnection();
     db::Transaction transaction(main);
     const double signedAmount = entry.kind == keys::kDailyExpense ? -*amount : *amount;
@@ -75,8 +76,9 @@ DailyResult SaveDailyEntry(Session &session, const DailyEntry &entry)
                     {{"k", entry.kind}, {"n", summary}})
         || !transaction.commit()) {
         transaction.rollback();
-        session.prompter->info(WriteFailureMessage(session, msg::kBookingFailed),
-                               msg::kSystemPrompt);
+        session.prompter->info(
+            db::messages::WriteFailureMessage(session.connections, msg::kBookingFailed),
+            msg::kSystemPrompt);
         return {};
     }
     return {true, DailyField::None};
@@ -141,14 +143,6 @@ QStringList CashBookTypes(Session &session)
         session.connections.MainConnection(),
         QStringLiteral("select distinct 类型 from 日常收支 where 类型 is not null order "
                        "by 类型"));
-}
-
-QStringList CashOperators(Session &session)
-{
-    return db::FirstColumnTexts(
-        session.connections.MainConnection(),
-        QStringLiteral("select 用户名 from 操作员 where 用户名 <> :admin order by 用户名"),
-        {{"admin", kSystemAdministrator}});
 }
 
 bool DeleteCashBookRow(Session &session, qint64 id, const QString &summary)

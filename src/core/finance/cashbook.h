@@ -70,9 +70,8 @@ struct CashReport
 // receipts of postings are left out of the rows and the totals. Nullopt on a failed read.
 std::optional<CashReport> QueryCashBook(Session &session, const CashQuery &query);
 
-// The choices of the fund query's boxes.
+// The choices of the fund query's type box (its operator box: OperatorNames).
 QStringList CashBookTypes(Session &session);
-QStringList CashOperators(Session &session); // every operator but the system administrator
 
 // Deletes one cash-book row after the right "删除财务记录" and the operator's confirmation
 // of `summary`; no balance changes. False when refused, not confirmed or failed.

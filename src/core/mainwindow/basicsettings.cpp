@@ -87,6 +87,7 @@ std::optional<db::RowSet> LoadSettingsList(Session &session, const SettingsCateg
 SettingsSave SaveSettingsRows(Session &session, const SettingsCategory &category,
                               QList<ListRow> &rows)
 {
+    session.connections.clearFailures();
     db::Transaction transaction(session.connections.MainConnection(),
                                 session.connections.separateMember.get());
     bool written = transaction.isActive();
@@ -102,11 +103,8 @@ SettingsSave SaveSettingsRows(Session &session, const SettingsCategory &category
     }
     if (!written || !transaction.commit()) {
         transaction.rollback();
-        const db::Connection &main = session.connections.MainConnection();
-        const db::Connection &member = session.connections.MemberConnection();
-        const db::Connection &failed = main.lastFailure().kind != db::Failure::None ? main : member;
         session.prompter->info(
-            db::messages::FailureMessage(failed.lastFailure(), failed.location()),
+            db::messages::WriteFailureMessage(session.connections, db::messages::kUpdateFailed),
             fm::messages::kHintInfoCaption);
         return SettingsSave::Failed;
     }

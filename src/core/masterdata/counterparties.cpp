@@ -100,6 +100,12 @@ bool CarryRename(Session &session, const QString &oldName, const QString &newNam
     return true;
 }
 
+// An operator whose area grant names areas rather than all of them.
+bool AreaLimited(const TUserInfo &user)
+{
+    return user.areas != kAllAreasGrant && !HasPermission(user, kViewAllAreas);
+}
+
 enum class Written { Done, NameInUse, Vanished, Failed };
 
 // Writes one customer inside the caller's transaction, telling nothing.
@@ -149,16 +155,6 @@ Written WriteCustomer(Session &session, const CustomerRecord &record)
     EnsureListEntry(members, keys::kAreaType, record.area);
     EnsureListEntry(members, keys::kMemberType, record.memberType);
     return Written::Done;
-}
-
-QString FailureText(Session &session, const QString &generic)
-{
-    for (db::Connection *connection : {&session.connections.MainConnection(), &Members(session)}) {
-        if (connection->lastFailure().kind != db::Failure::None)
-            return db::messages::FailureMessage(connection->lastFailure(), connection->location(),
-                                                generic);
-    }
-    return generic;
 }
 
 } // namespace
@@ -222,7 +218,7 @@ QStringList CustomerAreaNodes(Session &session)
 
 AreaChoices EditorAreas(Session &session)
 {
-    if (session.user.areas != kAllAreasGrant && !HasPermission(session.user, kViewAllAreas))
+    if (AreaLimited(session.user))
         return {ParseAreaGrant(session.user.areas), false};
     return {db::FirstColumnTexts(Members(session),
                                  QStringLiteral("select distinct 名称 from 常用对象 where 对象类型 "
@@ -255,7 +251,9 @@ bool AddMemberType(Session &session, const QString &name, const QString &rateTex
     if (!db::Run(Members(session),
                  QStringLiteral("insert into 常用对象 (对象类型, 名称, 内容) values (:t, :n, :r)"),
                  {{"t", keys::kMemberType}, {"n", trimmed}, {"r", rateText}})) {
-        session.prompter->info(FailureText(session, db::messages::kUpdateFailed), msg::kSystemHint);
+        session.prompter->info(
+            db::messages::WriteFailureMessage(session.connections, db::messages::kUpdateFailed),
+            msg::kSystemHint);
         return false;
     }
     return true;
@@ -276,12 +274,13 @@ CustomerSave SaveCustomer(Session &session, const CustomerRecord &record)
         return CustomerSave::Refused;
     }
     // The editor offers an area-limited operator only the granted areas.
-    if (!record.area.trimmed().isEmpty() && !EditorAreas(session).typingAllowed
+    if (!record.area.trimmed().isEmpty() && AreaLimited(session.user)
         && !InArea(session.user, record.area.trimmed())) {
         prompter.info(msg::kAreaRefused, msg::kSystemHint);
         return CustomerSave::Refused;
     }
 
+    session.connections.clearFailures();
     db::Transaction transaction(session.connections.MainConnection(),
                                 session.connections.separateMember.get());
     const Written written =
@@ -305,7 +304,9 @@ CustomerSave SaveCustomer(Session &session, const CustomerRecord &record)
         prompter.info(msg::kCustomerUpdateFailed, msg::kCancelled);
         return CustomerSave::Failed;
     default:
-        prompter.info(FailureText(session, msg::kCustomerUpdateFailed), msg::kCancelled);
+        prompter.info(
+            db::messages::WriteFailureMessage(session.connections, msg::kCustomerUpdateFailed),
+            msg::kCancelled);
         return CustomerSave::Failed;
     }
 }
@@ -336,6 +337,7 @@ int ImportCustomers(Session &session, const QString &path, const QString &member
         return created;
     };
     prompter.status(msg::kImporting);
+    session.connections.clearFailures();
     printing::SpreadsheetReader sheet;
     if (!sheet.open(path))
         return finish(msg::FileUnreadable(QFileInfo(path).fileName()));
@@ -370,7 +372,8 @@ int ImportCustomers(Session &session, const QString &path, const QString &member
         if (written == Written::NameInUse)
             continue;
         if (written != Written::Done || !transaction.commit())
-            return finish(FailureText(session, db::messages::kUpdateFailed));
+            return finish(db::messages::WriteFailureMessage(session.connections,
+                                                            db::messages::kUpdateFailed));
         ++created;
         prompter.status(msg::ImportProgress(row + 1, rows, record.name));
         if (progress)

@@ -1,5 +1,6 @@
 #include "tform_kaoqing.h"
 
+#include "core/access/operators.h"
 #include "core/backup/attendance.h"
 #include "core/backup/messages.h"
 #include "core/startup/session.h"
@@ -97,7 +98,7 @@ QWidget *TForm_kaoqing::buildQueryPage()
     m_month->setCurrentIndex(today.month() - 1);
     m_operator = new QComboBox(page);
     m_operator->setObjectName(QStringLiteral("operatorChoice"));
-    m_operator->addItems(backup::AttendanceOperators(m_session));
+    m_operator->addItems(OperatorNames(m_session));
     m_operator->setCurrentIndex(std::max(0, m_operator->findText(m_session.user.userName)));
     m_operator->setMinimumContentsLength(8);
     auto *run = new QPushButton(msg::kQuery, page);

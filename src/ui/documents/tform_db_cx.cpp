@@ -1,5 +1,6 @@
 #include "tform_db_cx.h"
 
+#include "core/access/operators.h"
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
 #include "core/documents/chooser.h"
@@ -210,7 +211,7 @@ QLayout *TForm_DB_CX::buildFilters()
         QPushButton *choose = chooserButton("chooseSalesman");
         connect(choose, &QPushButton::clicked, this, &TForm_DB_CX::chooseSalesman);
         first->addWidget(choose);
-        m_operator = ChoiceBox(QStringLiteral("operator"), finance::CashOperators(m_session), this);
+        m_operator = ChoiceBox(QStringLiteral("operator"), OperatorNames(m_session), this);
         labelled(first, msg::kOperatorFilter, m_operator, &m_otherFilters);
     }
     if (!withCounterpart)

@@ -1,5 +1,6 @@
 #include "tform_shouzhigm.h"
 
+#include "core/access/operators.h"
 #include "core/common/numberformat.h"
 #include "core/finance/cashbook.h"
 #include "core/finance/keys.h"
@@ -120,7 +121,7 @@ QLayout *TForm_shouzhiGM::buildFilters()
     m_to = dateEdit(QStringLiteral("to"));
     m_type = ChoiceBox(QStringLiteral("type"), finance::CashBookTypes(m_session), this);
     m_method = ChoiceBox(QStringLiteral("method"), finance::PaymentMethods(m_session), this);
-    m_operator = ChoiceBox(QStringLiteral("operator"), finance::CashOperators(m_session), this);
+    m_operator = ChoiceBox(QStringLiteral("operator"), OperatorNames(m_session), this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("nameText"));
     m_remark = new QLineEdit(this);

@@ -85,7 +85,7 @@ private slots:
     void failedWriteUndoesEveryDatabase_data();
     void failedWriteUndoesEveryDatabase();
     void missingCounterpartGetsLedgerRowAtZero();
-    void summaryLeavesOutSettledBalances_data();
+    void summaryLeavesOutSettledBalances_data() { test::AddEngineAndMemberRows(); }
     void summaryLeavesOutSettledBalances();
     void ledgerAndCashRowsDeletedOnlyWithTheRight();
     void dailyEntries_data() { test::AddEngineRows(); }
@@ -297,17 +297,6 @@ void TstFinance::missingCounterpartGetsLedgerRowAtZero()
     QVERIFY(shop.book("收顾客货款", "30", "李四").ok);
     QCOMPARE(shop.count(shop.member(), "对象管理", "名称 = '李四'"), 0);
     QCOMPARE(shop.scalar(shop.member(), "select 结余 from 财务记录").toDouble(), 0.0);
-}
-
-void TstFinance::summaryLeavesOutSettledBalances_data()
-{
-    QTest::addColumn<Dialect>("dialect");
-    QTest::addColumn<bool>("separateMembers");
-    for (const Dialect dialect : test::TestDb::Engines()) {
-        const char *engine = dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL";
-        QTest::addRow("%s", engine) << dialect << false;
-        QTest::addRow("%s, members apart", engine) << dialect << true;
-    }
 }
 
 void TstFinance::summaryLeavesOutSettledBalances()

@@ -101,7 +101,7 @@ private slots:
     void areasLimitWhatIsListedAndSaved();
     void saveRefusals_data();
     void saveRefusals();
-    void renameCarriesIntoLedgerAndSales_data();
+    void renameCarriesIntoLedgerAndSales_data() { test::AddEngineAndMemberRows(); }
     void renameCarriesIntoLedgerAndSales();
     void renameFailingOnOneDatabaseChangesNeither();
     void editStoresPointsAsNumber();
@@ -201,17 +201,6 @@ void TstCounterparties::saveRefusals()
     QCOMPARE(shop.prompter.messages(), messages);
     QCOMPARE(shop.count(shop.member(), "对象管理"), 2);
     QCOMPARE(shop.count(shop.member(), "对象管理", "名称 = '李四'"), 1);
-}
-
-void TstCounterparties::renameCarriesIntoLedgerAndSales_data()
-{
-    QTest::addColumn<Dialect>("dialect");
-    QTest::addColumn<bool>("separateMembers");
-    for (const Dialect dialect : test::TestDb::Engines()) {
-        const char *engine = dialect == Dialect::Sqlite ? "SQLite" : "PostgreSQL";
-        QTest::addRow("%s", engine) << dialect << false;
-        QTest::addRow("%s, members apart", engine) << dialect << true;
-    }
 }
 
 void TstCounterparties::renameCarriesIntoLedgerAndSales()
