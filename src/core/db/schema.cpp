@@ -598,6 +598,8 @@ const QList<IndexDef> &Indexes()
         {Print, "临时开单集", "表类", u"表类"_s},
         {Business, "临时开单集", "单号", u"单号"_s},
         {Print, "临时开单集", "单号", u"单号"_s},
+        {Print, "缓存价格策略", "名称_单位", u"名称, 单位"_s},
+        {Business, "商品库", "批号", u"批号"_s},
         {Business, "会员待办", "批次", u"批次"_s},
         {Business, "会员已办", "批次", u"批次"_s, true},
     };
@@ -763,6 +765,51 @@ QStringList CreateIndexStatements(const TableDef &table, Dialect dialect)
     return statements;
 }
 
+namespace {
+
+// SQLite: a trigram full-text table over the searched columns, kept by triggers and filled
+// from the table's rows (the rebuild reads them all, so an index made on an older file is
+// complete). Its rowid is the table's ID.
+QStringList SqliteSearchIndexStatements(const TableDef &table)
+{
+    struct Searched
+    {
+        const char *table;
+        const char *index;
+        QStringList columns;
+    };
+    static const Searched kSearched[] = {
+        {"商品基本信息", "商品检索", {u"名称"_s, u"简码"_s, u"编码"_s}},
+        {"商品库", "批号检索", {u"批号"_s}},
+    };
+    for (const Searched &searched : kSearched) {
+        if (table.name != QString::fromUtf8(searched.table))
+            continue;
+        const QString index = QString::fromUtf8(searched.index);
+        const QString columns = searched.columns.join(u", "_s);
+        const QString newValues = u"new."_s + searched.columns.join(u", new."_s);
+        const QString oldValues = u"old."_s + searched.columns.join(u", old."_s);
+        const QString insertNew =
+            u"insert into %1 (rowid, %2) values (new.ID, %3);"_s.arg(index, columns, newValues);
+        const QString deleteOld = u"insert into %1 (%1, rowid, %2) values ('delete', old.ID, %3);"_s
+                                      .arg(index, columns, oldValues);
+        return {
+            u"create virtual table if not exists %1 using fts5(%2, content='%3', "
+            "content_rowid='ID', tokenize='trigram')"_s.arg(index, columns, table.name),
+            u"create trigger if not exists %1_ai after insert on %2 begin %3 end"_s.arg(
+                index, table.name, insertNew),
+            u"create trigger if not exists %1_ad after delete on %2 begin %3 end"_s.arg(
+                index, table.name, deleteOld),
+            u"create trigger if not exists %1_au after update of %2 on %3 begin %4 %5 end"_s.arg(
+                index, columns + u", ID"_s, table.name, deleteOld, insertNew),
+            u"insert into %1 (%1) values ('rebuild')"_s.arg(index),
+        };
+    }
+    return {};
+}
+
+} // namespace
+
 QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect)
 {
     // The columns the goods search matches with "like '%text%'".
@@ -771,8 +818,10 @@ QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect)
                                                                       {"商品基本信息", "编码"},
                                                                       {"商品库", "批号"}};
     QStringList statements;
-    if (dialect != Dialect::Postgres || table.database != Business)
+    if (table.database != Business)
         return statements;
+    if (dialect == Dialect::Sqlite)
+        return SqliteSearchIndexStatements(table);
     for (const auto &[tableName, column] : kSearched) {
         if (table.name != QString::fromUtf8(tableName))
             continue;

@@ -113,9 +113,11 @@ QString StockRowIdentity(const QString &qualifier = {});
 // take the same text.
 QStringList CreateIndexStatements(const TableDef &table, Dialect dialect);
 
-// PostgreSQL only: trigram indexes that let the goods search's "like '%text%'" use an
-// index, with the pg_trgm extension they need. Optional: on a server without the
-// extension the search scans, as it does on SQLite.
+// Trigram indexes for the goods searches' "like '%text%'". PostgreSQL: indexes the planner
+// uses for like itself, with the pg_trgm extension they need (optional: on a server
+// without the extension the search scans). SQLite: the full-text tables 商品检索 (名称, 简码,
+// 编码 of 商品基本信息) and 批号检索 (批号 of 商品库), rowid = ID, kept by triggers, which a
+// statement asks for candidates before its like conditions decide.
 QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect);
 
 // PostgreSQL only: creates or replaces the function gethuizong(tdate timestamp) that returns
