@@ -1,5 +1,6 @@
 #include "benchshop.h"
 
+#include "core/common/pinyin.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
 #include "core/db/upgrade.h"
@@ -102,23 +103,42 @@ QString BenchShop::GoodsName(int number)
     return QStringLiteral("商品%1").arg(number);
 }
 
-bool BenchShop::fillCatalogue(int goods)
+QString BenchShop::GroceryName(int number)
+{
+    static const QStringList brands = QStringLiteral(
+        "金龙,福临,鲁花,海天,李锦,康师,统一,农夫,伊利,蒙牛,光明,三全,思念,双汇,雨润,旺旺,徐福,"
+        "良品,百草,洽洽").split(u',');
+    static const QString first = QStringLiteral("大小红白黑绿黄香甜鲜嫩脆酸辣咸老新精特原纯野花清");
+    static const QString second = QStringLiteral("米面油醋酱茶奶糖果饼菜肉鱼虾蛋豆瓜枣粉汁酒盐饭条片");
+    static const QStringList sizes = QStringLiteral("500g,1kg,250ml,1L,5kg,袋装,盒装").split(u',');
+    const int item = number / int(brands.size());
+    return brands[number % brands.size()] + first[item % first.size()]
+           + second[(item / int(first.size())) % second.size()]
+           + sizes[number % sizes.size()] + QString::number(number);
+}
+
+QString BenchShop::Barcode(int number)
+{
+    return QStringLiteral("69%1").arg(number, 11, 10, QLatin1Char('0'));
+}
+
+bool BenchShop::fillCatalogue(int goods, Naming naming, const QStringList &warehouses)
 {
     db::Connection &main = session.connections.MainConnection();
     db::Transaction transaction(main);
     if (!transaction.isActive())
         return false;
     for (int n = 1; n <= goods; ++n) {
-        const QString name = GoodsName(n);
-        const QString code = QString::number(n);
+        const QString name = naming(n);
         if (!db::RunSql(
                 main,
                 QStringLiteral(
                     "insert into 商品基本信息 (名称, 编码, 简码, 条形码, 单位, 成本, 采购价, "
-                    "销售价) values (:n, :c, :c, :b, '件', 2, 2, 3.5)"),
+                    "销售价) values (:n, :c, :i, :b, '件', 2, 2, 3.5)"),
                 {{QStringLiteral("n"), name},
-                 {QStringLiteral("c"), code},
-                 {QStringLiteral("b"), QStringLiteral("69%1").arg(n, 11, 10, QLatin1Char('0'))}})
+                 {QStringLiteral("c"), QString::number(n)},
+                 {QStringLiteral("i"), PinyinInitials(name)},
+                 {QStringLiteral("b"), Barcode(n)}})
             || !db::RunSql(
                 main,
                 QStringLiteral(
@@ -126,17 +146,21 @@ bool BenchShop::fillCatalogue(int goods)
                     "(:n, '箱', :r)"),
                 {{QStringLiteral("n"), name}, {QStringLiteral("r"), 1.0 / 12}}))
             return false;
-        const QStringList batches = n % 10 == 0
-                                        ? QStringList{QString(), QStringLiteral("P%1").arg(n)}
-                                        : QStringList{QString()};
-        for (const QString &batch : batches) {
+        QList<std::pair<QString, QString>> rows;
+        for (const QString &warehouse : warehouses)
+            rows.append({warehouse, QString()});
+        if (n % 10 == 0)
+            rows.append({warehouses.first(), QStringLiteral("P%1").arg(n)});
+        for (const auto &[warehouse, batch] : rows) {
             if (!db::RunSql(
                     main,
                     QStringLiteral(
                         "insert into 商品库 (名称, 仓库, 单位, 批号, 规格, 尺码, 颜色, 库存数量, "
-                        "生产日期, 有效日期) values (:n, '主仓库', '件', :b, '', '', '', "
+                        "生产日期, 有效日期) values (:n, :w, '件', :b, '', '', '', "
                         "1e9, null, null)"),
-                    {{QStringLiteral("n"), name}, {QStringLiteral("b"), batch}}))
+                    {{QStringLiteral("n"), name},
+                     {QStringLiteral("w"), warehouse},
+                     {QStringLiteral("b"), batch}}))
                 return false;
         }
     }

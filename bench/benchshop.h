@@ -36,10 +36,19 @@ public:
                                            QString *error);
     ~BenchShop();
 
-    // Goods "商品N" (N from 1), code N, base unit 件 and a 箱 of 12, each with a stock row
-    // of 1e9 in 主仓库; every tenth with a batch "P<N>" as well. Written in one transaction.
-    bool fillCatalogue(int goods);
+    // Goods named by `name` (N from 1), code N, barcode "69" + N in 11 digits, pinyin
+    // initials of the name, base unit 件 and a 箱 of 12, each with a stock row of 1e9 in
+    // every warehouse; every tenth with a batch "P<N>" in the first warehouse as well.
+    // Written in one transaction.
+    using Naming = QString (*)(int number);
+    bool fillCatalogue(int goods, Naming name = GoodsName,
+                       const QStringList &warehouses = {QStringLiteral("主仓库")});
+    // "商品N".
     static QString GoodsName(int number);
+    // Names as a grocery's catalogue has them: a brand, a two-character item, a size and N,
+    // so that a two-character part finds a few hundred goods of 100,000, not all of them.
+    static QString GroceryName(int number);
+    static QString Barcode(int number);
 
     QString folder() const { return m_home.path(); }
     bool isPostgres() const { return !m_schema.isEmpty(); }

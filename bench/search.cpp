@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
 
     const int middle = std::max(1, goods / 2 + 1);
     const QStringList texts{BenchShop::GoodsName(middle), QString::number(middle),
-                            QStringLiteral("69%1").arg(middle, 11, 10, QLatin1Char('0')),
+                            BenchShop::Barcode(middle),
                             QStringLiteral("P%1").arg(std::max(10, middle / 10 * 10))};
     QTextStream out(stdout);
     out << QStringLiteral("%1, goods search over %2 goods (median of %3)\n")

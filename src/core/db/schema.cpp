@@ -767,9 +767,11 @@ QStringList CreateIndexStatements(const TableDef &table, Dialect dialect)
 
 namespace {
 
-// SQLite: a trigram full-text table over the searched columns, kept by triggers and filled
-// from the table's rows (the rebuild reads them all, so an index made on an older file is
-// complete). Its rowid is the table's ID.
+// SQLite: a trigram full-text table over the searched columns with a vocabulary table
+// beside it, kept by triggers and filled from the table's rows (an index made on an older
+// file is complete). Its rowid is the table's ID. Every value is indexed with a closing
+// char(1), so that each occurrence of two characters starts a trigram and the vocabulary
+// can name the trigrams a two-character text begins.
 QStringList SqliteSearchIndexStatements(const TableDef &table)
 {
     struct Searched
@@ -787,22 +789,30 @@ QStringList SqliteSearchIndexStatements(const TableDef &table)
             continue;
         const QString index = QString::fromUtf8(searched.index);
         const QString columns = searched.columns.join(u", "_s);
-        const QString newValues = u"new."_s + searched.columns.join(u", new."_s);
-        const QString oldValues = u"old."_s + searched.columns.join(u", old."_s);
-        const QString insertNew =
-            u"insert into %1 (rowid, %2) values (new.ID, %3);"_s.arg(index, columns, newValues);
-        const QString deleteOld = u"insert into %1 (%1, rowid, %2) values ('delete', old.ID, %3);"_s
-                                      .arg(index, columns, oldValues);
+        const auto values = [&](const QString &row) {
+            QStringList list;
+            for (const QString &column : searched.columns)
+                list.append(row + column + u" || char(1)"_s);
+            return list.join(u", "_s);
+        };
+        const QString insertNew = u"insert into %1 (rowid, %2) values (new.ID, %3);"_s.arg(
+            index, columns, values(u"new."_s));
+        const QString deleteOld =
+            u"insert into %1 (%1, rowid, %2) values ('delete', old.ID, %3);"_s.arg(
+                index, columns, values(u"old."_s));
         return {
-            u"create virtual table if not exists %1 using fts5(%2, content='%3', "
-            "content_rowid='ID', tokenize='trigram')"_s.arg(index, columns, table.name),
+            u"create virtual table if not exists %1 using fts5(%2, content='', "
+            "tokenize='trigram')"_s.arg(index, columns),
+            u"create virtual table if not exists %1词 using fts5vocab(%1, 'row')"_s.arg(index),
             u"create trigger if not exists %1_ai after insert on %2 begin %3 end"_s.arg(
                 index, table.name, insertNew),
             u"create trigger if not exists %1_ad after delete on %2 begin %3 end"_s.arg(
                 index, table.name, deleteOld),
             u"create trigger if not exists %1_au after update of %2 on %3 begin %4 %5 end"_s.arg(
                 index, columns + u", ID"_s, table.name, deleteOld, insertNew),
-            u"insert into %1 (%1) values ('rebuild')"_s.arg(index),
+            u"insert into %1 (%1) values ('delete-all')"_s.arg(index),
+            u"insert into %1 (rowid, %2) select ID, %3 from %4"_s.arg(index, columns, values({}),
+                                                                      table.name),
         };
     }
     return {};

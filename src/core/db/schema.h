@@ -116,8 +116,9 @@ QStringList CreateIndexStatements(const TableDef &table, Dialect dialect);
 // Trigram indexes for the goods searches' "like '%text%'". PostgreSQL: indexes the planner
 // uses for like itself, with the pg_trgm extension they need (optional: on a server
 // without the extension the search scans). SQLite: the full-text tables 商品检索 (名称, 简码,
-// 编码 of 商品基本信息) and 批号检索 (批号 of 商品库), rowid = ID, kept by triggers, which a
-// statement asks for candidates before its like conditions decide.
+// 编码 of 商品基本信息) and 批号检索 (批号 of 商品库), rowid = ID, each value indexed with a
+// closing char(1), kept by triggers, with the vocabularies 商品检索词 and 批号检索词; a
+// statement asks them for candidates before its like conditions decide.
 QStringList CreateSearchIndexStatements(const TableDef &table, Dialect dialect);
 
 // PostgreSQL only: creates or replaces the function gethuizong(tdate timestamp) that returns

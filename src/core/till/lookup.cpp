@@ -112,24 +112,6 @@ db::RowSet ReferenceRows(Session &session, const QString &code)
                  {{"c", code}});
 }
 
-// The trigram index (SQLite) serves texts of three characters or more without like
-// wildcards; PostgreSQL's trigram indexes serve the plain statement.
-bool UseSubstringIndex(db::Connection &connection, const QString &text)
-{
-    return connection.dialect() == db::Dialect::Sqlite && text.toUcs4().size() >= 3
-           && !text.contains(u'%') && !text.contains(u'_')
-           && db::TableExists(connection, QStringLiteral("商品检索"))
-           && db::TableExists(connection, QStringLiteral("批号检索"));
-}
-
-// The text as one quoted phrase, which the trigram index matches anywhere in a value.
-QString SubstringMatch(const QString &text)
-{
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 } // namespace
 
 LookupSettings ReadLookupSettings(Session &session)
@@ -190,6 +172,72 @@ std::optional<QString> ScaleQuantity(const ScaleRule &rule, const ScaleLabel &la
     return QStringLiteral("1");
 }
 
+namespace {
+
+QString Phrase(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+// Characters whose case the trigram index folds the way like does: ASCII, and characters
+// without case (Chinese).
+bool FoldsLikeLike(const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x80 && (ch.toLower() != ch || ch.toUpper() != ch))
+            return false;
+    }
+    return true;
+}
+
+// More trigrams than this after two characters: the text is too common for the index to
+// narrow much, so it scans.
+constexpr int kMostTrigrams = 2000;
+
+// The trigrams of the index that begin with the two characters, as a full-text query; a
+// query that matches nothing when there are none.
+std::optional<QString> TrigramsStartingWith(db::Connection &connection, const QString &index,
+                                            const QString &text)
+{
+    const QString low = text.toLower();
+    const QStringList terms = db::FirstColumnTexts(
+        connection,
+        QStringLiteral("select term from ") + index
+            + QStringLiteral("词 where term >= :low and term < :high"),
+        {{"low", low}, {"high", low + QString::fromUcs4(U"\U0010FFFF")}});
+    if (terms.size() > kMostTrigrams)
+        return std::nullopt;
+    if (terms.isEmpty())
+        return Phrase(text); // two characters make no trigram: nothing matches
+    QStringList phrases;
+    for (const QString &term : terms)
+        phrases.append(Phrase(term));
+    return phrases.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+std::optional<QVariantMap> SubstringIndexParams(db::Connection &connection, const QString &text)
+{
+    if (connection.dialect() != db::Dialect::Sqlite || text.contains(u'%') || text.contains(u'_')
+        || !db::TableExists(connection, QStringLiteral("商品检索词"))
+        || !db::TableExists(connection, QStringLiteral("批号检索词")))
+        return std::nullopt;
+    const qsizetype characters = text.toUcs4().size();
+    if (characters >= 3)
+        return db::Params{{"match", Phrase(text)}, {"batchmatch", Phrase(text)}};
+    if (characters != 2 || !FoldsLikeLike(text))
+        return std::nullopt;
+    const std::optional<QString> goods = TrigramsStartingWith(connection, QStringLiteral("商品检索"), text);
+    const std::optional<QString> batches =
+        TrigramsStartingWith(connection, QStringLiteral("批号检索"), text);
+    if (!goods || !batches)
+        return std::nullopt;
+    return db::Params{{"match", *goods}, {"batchmatch", *batches}};
+}
+
 QString LookupStatement(const LookupSettings &settings, bool exact, bool substringIndex)
 {
     // Two halves joined by union all, so that neither probes the stock table once per goods:
@@ -222,7 +270,7 @@ QString LookupStatement(const LookupSettings &settings, bool exact, bool substri
             "like :like or coalesce(商品基本信息.编码, '') like :like or "
             "coalesce(商品基本信息.条形码, '') = :text)");
         batch = substringIndex ? QStringLiteral("商品库.ID in (select rowid from 批号检索 where "
-                                                "批号检索 match :match) and 商品库.批号 like :like")
+                                                "批号检索 match :batchmatch) and 商品库.批号 like :like")
                                : QStringLiteral("商品库.批号 like :like");
     }
     const QString conditions = StockConditions(settings);
@@ -255,10 +303,11 @@ LookupResult LookupGoods(Session &session, const LookupSettings &settings, const
         params.insert(QStringLiteral("like"), u'%' + code + u'%');
     if (settings.ownWarehouseOnly)
         params.insert(QStringLiteral("w"), warehouse);
-    const bool index = !result.scaleLabel && UseSubstringIndex(main, code);
+    const std::optional<QVariantMap> index =
+        result.scaleLabel ? std::nullopt : SubstringIndexParams(main, code);
     if (index)
-        params.insert(QStringLiteral("match"), SubstringMatch(code));
-    result.rows = Query(main, LookupStatement(settings, result.scaleLabel, index), params);
+        params.insert(*index);
+    result.rows = Query(main, LookupStatement(settings, result.scaleLabel, index.has_value()), params);
     if (result.rows.rows.isEmpty())
         result.rows = CombinationRows(session, settings, code, warehouse);
     if (result.rows.rows.isEmpty()) {

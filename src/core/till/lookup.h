@@ -4,12 +4,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
 namespace fm {
 
 struct Session;
+namespace db {
+class Connection;
+}
 
 namespace till {
 
@@ -69,10 +73,19 @@ struct LookupResult
 LookupResult LookupGoods(Session &session, const LookupSettings &settings, const QString &entry,
                          const QString &warehouse);
 
-// The statement of the ordinary look-up. :like is "%" + text + "%", :text the text, :w the
-// warehouse; goods rows found through a substring index (when the text allows one) are
-// the same rows a plain scan finds.
+// The statement of the look-up. Exact (scale labels): :text the code. Otherwise :like is
+// "%" + text + "%" and :text the text; with `substringIndex` the parameters of
+// SubstringIndexParams as well. :w is the warehouse. The rows are the same with the index
+// and without it.
 QString LookupStatement(const LookupSettings &settings, bool exact, bool substringIndex);
+
+// The full-text queries that narrow a contains-match of `text` to candidate goods and
+// batches through the trigram indexes: for three characters or more the text itself, for
+// two the trigrams that begin with them. Empty when the indexes cannot serve the text (a
+// like wildcard in it, one character, a very common pair, PostgreSQL, or no index), which
+// then scans.
+// The values are those of :match and :batchmatch.
+std::optional<QVariantMap> SubstringIndexParams(db::Connection &connection, const QString &text);
 
 } // namespace till
 } // namespace fm

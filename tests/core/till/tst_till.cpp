@@ -199,25 +199,35 @@ private slots:
         QCOMPARE(result.quantities.value(0), quantity);
     }
 
-    // The rows found through the trigram index are those of the plain scan, wildcards and
-    // case included.
+    // The rows found through the trigram indexes are those of the plain scan, case
+    // included, for texts of two characters and more; the indexes follow inserts, updates
+    // and deletes of goods and stock rows.
     void substringIndexFindsTheScanRows()
     {
         Shop shop(Dialect::Sqlite);
         shop.exec(shop.main(), "update 商品基本信息 set 名称 = 'Apple_Juice' where 名称 = '苹果'");
+        shop.exec(shop.main(), "update 商品库 set 名称 = 'Apple_Juice' where 名称 = '苹果'");
+        shop.addGoods("黑酱油");
+        shop.exec(shop.main(), "delete from 商品基本信息 where 名称 = '香蕉'");
         LookupSettings settings;
-        for (const QString text : {"app", "APPLE", "B2026", "026-", "200", "Juice"}) {
-            const db::Params params{{"like", u'%' + text + u'%'},
-                                    {"text", text},
-                                    {"match", u'"' + text + u'"'}};
+        for (const QString text : {"ap", "APPLE", "B2026", "026-", "20", "Juice", "酱油", "黑酱油",
+                                   "蕉", "XJ", "e\"", "-7"}) {
+            db::Params params{{"like", u'%' + text + u'%'}, {"text", text}};
             const auto scan = db::QueryRows(shop.main(), LookupStatement(settings, false, false), params);
+            QVERIFY(scan);
+            const std::optional<QVariantMap> index = SubstringIndexParams(shop.main(), text);
+            QCOMPARE(index.has_value(), text.size() >= 2);
+            if (!index)
+                continue;
+            params.insert(*index);
             const auto indexed =
                 db::QueryRows(shop.main(), LookupStatement(settings, false, true), params);
-            QVERIFY(scan && indexed);
+            QVERIFY(indexed);
             QCOMPARE(indexed->rows, scan->rows);
         }
-        // Texts the index cannot serve (wildcards, two characters) scan.
-        for (const QString text : {"ple%jui", "a_p", "e_", "pp"})
+        // Texts the index cannot serve (like wildcards, one character) scan.
+        QVERIFY(!SubstringIndexParams(shop.main(), "e_j"));
+        for (const QString text : {"ple%jui", "a_p", "e_", "J"})
             QCOMPARE(Names(LookupGoods(shop.session, settings, text, "")),
                      QStringList{"Apple_Juice"});
     }
