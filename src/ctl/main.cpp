@@ -15,6 +15,7 @@
 #include "core/startup/startup.h"
 #include "documentcommands.h"
 #include "financecommands.h"
+#include "tillcommands.h"
 #include "masterdatacommands.h"
 #include "operatorsession.h"
 #include "password.h"
@@ -198,6 +199,15 @@ const Command kCommands[] = {
      DemoCommand},
     {"print-template", "NAME --data JSON --pdf FILE  用报表模板 print/NAME.prt 生成 PDF",
      PrintTemplateCommand},
+    {"till-lookup", "TEXT [--warehouse W]  以 --user/--password 登录，按前台销售的检索查找商品",
+     TillLookupCommand},
+    {"till-scan",
+     "ENTRY... [--warehouse W] [--customer C] [--member-password P]  以 --user/--password "
+     "登录，把商品录入本机的当前前台销售单",
+     TillScanCommand},
+    {"till-hold", "以 --user/--password 登录，把本机的当前前台销售单挂单", TillHoldCommand},
+    {"till-recall", "NUMBER  以 --user/--password 登录，取出挂起的前台销售单作为当前销售单",
+     TillRecallCommand},
 };
 
 QString CommandHelp()

@@ -357,6 +357,26 @@ private slots:
                  20.0);
         QCOMPARE(shop.number("select count(*) from 财务记录 where 类型 = '收顾客货款'"), 2.0);
     }
+
+    // Four tills start a sale in the same second, so their sales share a number, and hold
+    // them at once: four held sales, none replacing another.
+    void tillsHoldingAtOnce()
+    {
+        if (ServerMissing(true))
+            QSKIP("FOODMGR_TEST_PG is not set");
+        Shop shop;
+        QVERIFY(OpenShop(shop, true));
+        const QList<QJsonObject> scans =
+            shop.runTogether(QList<QStringList>(4, {"till-scan", "50002"}));
+        for (const QJsonObject &answer : scans)
+            QVERIFY2(answer.value("ok").toBool(), QJsonDocument(answer).toJson().constData());
+        const QList<QJsonObject> holds = shop.runTogether(QList<QStringList>(4, {"till-hold"}));
+        for (const QJsonObject &answer : holds)
+            QVERIFY2(answer.value("ok").toBool(), QJsonDocument(answer).toJson().constData());
+        QCOMPARE(shop.number("select count(distinct 单号) from 临时开单集 where 表类 = '前台销售单'"),
+                 4.0);
+        QCOMPARE(shop.number("select count(*) from 临时数据表 where 表类 = '前台销售单'"), 4.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFoodctlConcurrency)

@@ -257,6 +257,15 @@ void Transaction::rollback()
     m_active = false;
 }
 
+bool SerialiseWriters(Connection &connection, const QString &key)
+{
+    if (connection.dialect() == Dialect::Sqlite)
+        return true;
+    return RunSql(connection, QStringLiteral("select pg_advisory_xact_lock(hashtext(:key))"),
+                  {{QStringLiteral("key"), key}})
+        .ok();
+}
+
 bool RunIgnoringFailure(Connection &connection, const std::function<bool()> &step)
 {
     // Alone, the step gets a transaction of its own: a failure halfway leaves nothing.

@@ -61,6 +61,13 @@ private:
 // Returns the step's result.
 bool RunIgnoringFailure(Connection &connection, const std::function<bool()> &step);
 
+// Queues the open transaction behind every other transaction that named the same `key`,
+// until it ends, so that a check and the write that depends on it (a number that must still
+// be free) are one step for every workstation. PostgreSQL takes a transaction-level
+// advisory lock on the key (others reading and writing without it go on); SQLite's write
+// transaction holds the whole file already. False when the lock failed.
+bool SerialiseWriters(Connection &connection, const QString &key);
+
 // Applies the member changes that commits left pending, oldest first, each batch in one
 // member transaction together with its mark; a batch already marked is only removed from
 // the pending rows. True when nothing is left pending.

@@ -430,7 +430,8 @@ std::optional<DocumentHeader> RetrieveHeldDocument(Session &session, const QStri
     return header;
 }
 
-bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocument &document)
+bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocument &document,
+                     const std::function<QString()> &renumber)
 {
     if (!HasNamedLine(document)) {
         session.prompter->info(msg::kFillDocumentFirst, msg::kHint);
@@ -438,12 +439,19 @@ bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocumen
     }
     db::Connection &main = session.connections.MainConnection();
     main.clearFailure();
-    const db::Params held{{"t", type}, {"n", document.header.number}};
     db::Transaction transaction(main);
-    if (!transaction.isActive()
+    WorkingDocument holding = document;
+    bool numbered = transaction.isActive();
+    if (numbered && renumber) {
+        numbered = db::SerialiseWriters(main, QStringLiteral("临时开单集.") + type);
+        if (numbered && ReadHeldHeader(main, type, holding.header.number))
+            holding.header.number = renumber();
+    }
+    const db::Params held{{"t", type}, {"n", holding.header.number}};
+    if (!numbered
         || !Run(main, QStringLiteral("delete from 临时开单集 where 表类 = :t and 单号 = :n"), held)
         || !Run(main, QStringLiteral("delete from 临时数据表 where 表类 = :t and 单号 = :n"), held)
-        || !InsertDocument(main, type, document) || !transaction.commit()) {
+        || !InsertDocument(main, type, holding) || !transaction.commit()) {
         transaction.rollback();
         QString text = msg::kHoldFailed;
         if (main.lastFailure().kind != db::Failure::None)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace fm {
@@ -107,7 +108,11 @@ std::optional<DocumentHeader> RetrieveHeldDocument(Session &session, const QStri
 // writes the document in memory as the held document of its number (an empty one is
 // refused, a failure is told with its cause) and then drops the workstation's working
 // copy; retrieving replaces the working copy in one transaction on both databases.
-bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocument &document);
+// With `renumber`, a held copy of the number already there (another workstation took the
+// number meanwhile) is kept and the document is held under the number `renumber` gives;
+// the check and the write are one step for all workstations.
+bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocument &document,
+                     const std::function<QString()> &renumber = {});
 std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QString &type,
                                                     const QString &number);
 

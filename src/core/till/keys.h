@@ -14,6 +14,9 @@ inline const QString kWalkInCustomer = QStringLiteral("普通客户");
 // 备注 of lines that automatic re-pricing leaves alone.
 inline const QString kGiftRemark = QStringLiteral("赠品");
 inline const QString kRepricedRemark = QStringLiteral("调价");
+// 单据状态 of the workstation's draft header when the sale was recalled from the held sales
+// under its number (so holding it again replaces that held copy, even after a restart).
+inline const QString kRecalledMark = QStringLiteral("取单");
 inline const QString kSalesmanKind = QStringLiteral("顾客业务员");
 inline const QString kMemberTypeKind = QStringLiteral("会员类型");
 inline const QString kAllWarehouses = QStringLiteral("全部");

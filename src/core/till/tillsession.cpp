@@ -176,7 +176,8 @@ void TillSession::resume()
 {
     db::SqlRun header = db::RunSql(
         m_session.connections.PrintConnection(),
-        QStringLiteral("select top 1 单号, 对象 from 临时开单集 where 表类 = :t order by ID"),
+        QStringLiteral(
+            "select top 1 单号, 对象, 单据状态 from 临时开单集 where 表类 = :t order by ID"),
         {{"t", Tag()}});
     if (!header.next()) {
         header = {};
@@ -186,6 +187,8 @@ void TillSession::resume()
     // A sale interrupted by closing the window or a crash.
     m_number = header.value(QStringLiteral("单号")).toString();
     const QString customer = header.value(QStringLiteral("对象")).toString();
+    if (header.value(QStringLiteral("单据状态")).toString() == keys::kRecalledMark)
+        m_recalled = m_number;
     header = {};
     takeCustomer(customer.isEmpty() ? keys::kWalkInCustomer : customer);
     reprice();
@@ -195,6 +198,7 @@ void TillSession::resume()
 void TillSession::reset()
 {
     m_number = NextTimeBasedNumber(m_session, keys::kNumberPrefix);
+    m_recalled.clear();
     takeCustomer(keys::kWalkInCustomer);
     m_salesman.clear();
     m_preparer = m_session.user.userName;
@@ -234,6 +238,8 @@ bool TillSession::writeHeader()
     header.counterpart = m_customer;
     header.warehouse = m_warehouse;
     header.preparer = m_preparer;
+    if (m_number == m_recalled)
+        header.deliveryStatus = keys::kRecalledMark;
     return WriteWorkingHeader(m_session, keys::kSaleType, header);
 }
 
@@ -666,9 +672,15 @@ bool TillSession::hold()
         m_session.prompter->info(msg::kSaleNotKept, msg::kSystemPromptCaption);
         return false;
     }
-    const std::optional<WorkingDocument> document =
-        LoadWorkingCopy(m_session, keys::kSaleType);
-    if (!document || !HoldWorkingCopy(m_session, keys::kSaleType, *document))
+    std::optional<WorkingDocument> document = LoadWorkingCopy(m_session, keys::kSaleType);
+    if (!document)
+        return false;
+    document->header.deliveryStatus.clear();
+    // Two tills starting a sale in the same second share its number; only the sale
+    // recalled from a held copy may replace it.
+    const auto renumber = [this] { return NextTimeBasedNumber(m_session, keys::kNumberPrefix); };
+    if (!HoldWorkingCopy(m_session, keys::kSaleType, *document,
+                         m_number == m_recalled ? std::function<QString()>() : renumber))
         return false;
     reset();
     reloadSalesmen();
@@ -682,6 +694,7 @@ bool TillSession::recall(const QString &number)
     if (!header)
         return false;
     m_number = header->number;
+    m_recalled = m_number;
     m_preparer = m_session.settings.keepOriginalAuthor && !header->preparer.isEmpty()
                      ? header->preparer
                      : m_session.user.userName;
@@ -689,6 +702,7 @@ bool TillSession::recall(const QString &number)
         m_warehouse = header->warehouse;
     m_salesman.clear();
     takeCustomer(header->counterpart.isEmpty() ? keys::kWalkInCustomer : header->counterpart);
+    writeHeader(); // marks the sale as recalled
     reprice();
     refresh();
     return true;
@@ -713,9 +727,10 @@ bool TillSession::settle(const SettlementDialog &showDialog)
     const DocumentType *type = FindDocumentType(keys::kSaleType);
     if (!type || !writeHeader())
         return false;
-    const std::optional<WorkingDocument> document = LoadWorkingCopy(m_session, keys::kSaleType);
+    std::optional<WorkingDocument> document = LoadWorkingCopy(m_session, keys::kSaleType);
     if (!document)
         return false;
+    document->header.deliveryStatus.clear();
     const QStringList methods = db::FirstColumnTexts(
         m_session.connections.MainConnection(),
         QStringLiteral("select 名称 from 常用对象 where 对象类型 = '付款方式' order by 名称"));

@@ -141,7 +141,8 @@ public:
     bool warehouseFixed() const { return m_warehouseFixed; }
     void setWarehouse(const QString &name);
 
-    // Hold and recall.
+    // Hold and recall. A new sale whose number another till has held meanwhile is held
+    // under the next free number.
     bool hold();
     // Replaces the sale in progress (without asking) by the held sale `number`.
     bool recall(const QString &number);
@@ -181,6 +182,8 @@ private:
     LookupSettings m_lookupSettings;
     std::unique_ptr<CustomerDisplay> m_display;
     QString m_number;
+    // The held sale this one was recalled from: the only held copy its hold may replace.
+    QString m_recalled;
     QString m_customer;
     MemberInfo m_member;
     QString m_discount;

@@ -485,6 +485,22 @@ private slots:
         QCOMPARE(shop.lineValue(*till, 0, "单价"), 10 * 0.8);
         QCOMPARE(shop.count(shop.print(), "临时数据表", "单号 = :n", {{"n", current}}), 0);
         QCOMPARE(shop.count(shop.main(), "临时开单集", "单号 = :n", {{"n", held}}), 1);
+
+        // Held again after a restart, the recalled sale replaces its held copy.
+        till.reset();
+        till = shop.till();
+        QVERIFY(shop.scan(*till, "香蕉"));
+        QVERIFY(till->hold());
+        QCOMPARE(shop.count(shop.main(), "临时开单集", "表类 = '前台销售单'"), 1);
+        QCOMPARE(shop.count(shop.main(), "临时数据表", "单号 = :n", {{"n", held}}), 3);
+
+        // A new sale whose number another till has held meanwhile keeps that held sale.
+        QVERIFY(shop.scan(*till, "苹果"));
+        shop.exec(shop.main(), "insert into 临时开单集 (表类, 单号) values ('前台销售单', :n)",
+                  {{"n", till->number()}});
+        QVERIFY(till->hold());
+        QCOMPARE(shop.count(shop.main(), "临时开单集", "表类 = '前台销售单'"), 3);
+        QCOMPARE(shop.count(shop.main(), "临时开单集", "单据状态 = '取单'"), 0);
     }
 
     void settle_data() { test::AddEngineRows(); }

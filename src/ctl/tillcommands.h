@@ -1,0 +1,25 @@
+#pragma once
+
+#include "commandcontext.h"
+
+// foodctl's till commands: each logs in with --user/--password, needs the right
+// 超市前台销售, works on this program folder's sale in progress as the till window does, and
+// prints {"ok":bool,"messages":[...]} with what it found or the sale afterwards (number,
+// customer, lines, list total and amount due), exiting non-zero when not ok.
+namespace fm::ctl {
+
+// till-lookup TEXT [--warehouse W]: the rows the till's look-up finds, with the quantity
+// each would enter with.
+int TillLookupCommand(const CommandContext &context);
+
+// till-scan ENTRY... [--warehouse W] [--customer C] [--member-password P]: the customer
+// first (with the consumption password when the customer has one), then each entry as a
+// scan: an entry that finds nothing or several rows stops the command, the lines scanned
+// before it stay in the sale.
+int TillScanCommand(const CommandContext &context);
+
+// till-hold: holds the sale in progress. till-recall NUMBER: makes a held sale current.
+int TillHoldCommand(const CommandContext &context);
+int TillRecallCommand(const CommandContext &context);
+
+} // namespace fm::ctl
