@@ -105,16 +105,19 @@ QString BenchShop::GoodsName(int number)
 
 QString BenchShop::GroceryName(int number)
 {
-    static const QStringList brands = QStringLiteral(
-        "金龙,福临,鲁花,海天,李锦,康师,统一,农夫,伊利,蒙牛,光明,三全,思念,双汇,雨润,旺旺,徐福,"
-        "良品,百草,洽洽").split(u',');
+    static const QStringList brands =
+        QStringLiteral(
+            "金龙,福临,鲁花,海天,李锦,康师,统一,农夫,伊利,蒙牛,光明,三全,思念,双汇,雨润,旺旺,徐福,"
+            "良品,百草,洽洽")
+            .split(u',');
     static const QString first = QStringLiteral("大小红白黑绿黄香甜鲜嫩脆酸辣咸老新精特原纯野花清");
-    static const QString second = QStringLiteral("米面油醋酱茶奶糖果饼菜肉鱼虾蛋豆瓜枣粉汁酒盐饭条片");
+    static const QString second =
+        QStringLiteral("米面油醋酱茶奶糖果饼菜肉鱼虾蛋豆瓜枣粉汁酒盐饭条片");
     static const QStringList sizes = QStringLiteral("500g,1kg,250ml,1L,5kg,袋装,盒装").split(u',');
     const int item = number / int(brands.size());
     return brands[number % brands.size()] + first[item % first.size()]
-           + second[(item / int(first.size())) % second.size()]
-           + sizes[number % sizes.size()] + QString::number(number);
+           + second[(item / int(first.size())) % second.size()] + sizes[number % sizes.size()]
+           + QString::number(number);
 }
 
 QString BenchShop::Barcode(int number)

@@ -43,8 +43,8 @@ struct Figures
 Figures Summarise(QList<double> times)
 {
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[std::min<qsizetype>(times.size() - 1,
-                                                               times.size() * 99 / 100)]};
+    return {times[times.size() / 2],
+            times[std::min<qsizetype>(times.size() - 1, times.size() * 99 / 100)]};
 }
 
 // The statement and values the till's look-up runs first for an entry.
@@ -129,7 +129,9 @@ int main(int argc, char *argv[])
     QString error;
     const std::unique_ptr<BenchShop> shop = BenchShop::Open(engine, args.value(1), &error);
     QTextStream out(stdout);
-    out << QStringLiteral("%1: building %2 goods with two stock rows each...\n").arg(engine).arg(goods);
+    out << QStringLiteral("%1: building %2 goods with two stock rows each...\n")
+               .arg(engine)
+               .arg(goods);
     out.flush();
     if (!shop
         || !shop->fillCatalogue(goods, BenchShop::GroceryName,
@@ -164,7 +166,8 @@ int main(int argc, char *argv[])
         for (int repeat = 0; repeat < kRepeats; ++repeat) {
             QElapsedTimer timer;
             timer.start();
-            rows = till::LookupGoods(session, settings, entry, QStringLiteral("主仓库")).rows.rows.size();
+            rows = till::LookupGoods(session, settings, entry, QStringLiteral("主仓库"))
+                       .rows.rows.size();
             times.append(Seconds(timer) * 1000);
         }
         const Figures figures = Summarise(times);

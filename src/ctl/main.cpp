@@ -15,11 +15,11 @@
 #include "core/startup/startup.h"
 #include "documentcommands.h"
 #include "financecommands.h"
-#include "tillcommands.h"
 #include "masterdatacommands.h"
 #include "operatorsession.h"
 #include "password.h"
 #include "printcommands.h"
+#include "tillcommands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

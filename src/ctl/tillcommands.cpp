@@ -47,9 +47,8 @@ int RunAtTill(const CommandContext &context,
         if (!warehouse.isEmpty()) {
             till.setWarehouse(warehouse);
             if (till.warehouse() != warehouse) {
-                session.prompter->info(QStringLiteral("仓库“") + warehouse
-                                           + QStringLiteral("”不可用"),
-                                       QString());
+                session.prompter->info(
+                    QStringLiteral("仓库“") + warehouse + QStringLiteral("”不可用"), QString());
                 return false;
             }
         }
@@ -67,8 +66,8 @@ int TillLookupCommand(const CommandContext &context)
     if (context.arguments.size() != 1)
         return ReportJson(false, {QStringLiteral("till-lookup 需要 TEXT")});
     return RunAtTill(context, [&](till::TillSession &till, QJsonObject *extra) {
-        static const QStringList kColumns{"名称", "编码", "条形码", "仓库", "批号", "颜色",
-                                          "尺码", "库存", "销售价"};
+        static const QStringList kColumns{"名称", "编码", "条形码", "仓库",  "批号",
+                                          "颜色", "尺码", "库存",   "销售价"};
         const till::LookupResult &result = till.lookup(context.arguments.first());
         QJsonArray rows;
         for (int row = 0; row < result.rows.rows.size(); ++row) {
@@ -101,10 +100,9 @@ int TillScanCommand(const CommandContext &context)
                 break;
             const qsizetype found = till.lookup(entry).rows.rows.size();
             if (found > 1) {
-                prompter.info(QStringLiteral("“%1”找到 %2 个商品，请给出编码或条形码")
-                                  .arg(entry)
-                                  .arg(found),
-                              QString());
+                prompter.info(
+                    QStringLiteral("“%1”找到 %2 个商品，请给出编码或条形码").arg(entry).arg(found),
+                    QString());
                 ok = false;
             } else {
                 ok = till.enter(0);

@@ -373,8 +373,9 @@ private slots:
         const QList<QJsonObject> holds = shop.runTogether(QList<QStringList>(4, {"till-hold"}));
         for (const QJsonObject &answer : holds)
             QVERIFY2(answer.value("ok").toBool(), QJsonDocument(answer).toJson().constData());
-        QCOMPARE(shop.number("select count(distinct 单号) from 临时开单集 where 表类 = '前台销售单'"),
-                 4.0);
+        QCOMPARE(
+            shop.number("select count(distinct 单号) from 临时开单集 where 表类 = '前台销售单'"),
+            4.0);
         QCOMPARE(shop.number("select count(*) from 临时数据表 where 表类 = '前台销售单'"), 4.0);
     }
 };

@@ -17,19 +17,19 @@ constexpr int kUnreadableCodeDigits = 7;
 
 QString OtherUnitColumns(const LookupSettings &settings)
 {
-    return settings.network ? QStringLiteral(
-                                  ", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, "
-                                  "商品单位.特价 as 小特价, 商品单位.批发价 as 小批发价, "
-                                  "商品单位.采购价 as 小采购价")
-                            : QString();
+    return settings.network
+               ? QStringLiteral(", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, "
+                                "商品单位.特价 as 小特价, 商品单位.批发价 as 小批发价, "
+                                "商品单位.采购价 as 小采购价")
+               : QString();
 }
 
 QString OtherUnitJoin(const LookupSettings &settings)
 {
-    return settings.network ? QStringLiteral(
-                                  " left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 "
-                                  "and 商品基本信息.单位 <> 商品单位.单位名称")
-                            : QString();
+    return settings.network
+               ? QStringLiteral(" left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 "
+                                "and 商品基本信息.单位 <> 商品单位.单位名称")
+               : QString();
 }
 
 const QString kStockColumns = QStringLiteral(
@@ -38,8 +38,8 @@ const QString kStockColumns = QStringLiteral(
     "商品库.库存数量 as 库存");
 
 // The stock columns of a goods that has no stock row to show.
-const QString kNoStockColumns = QStringLiteral(
-    ", '' as 库存规格, '' as 批号, '' as 有效日期, '' as 库存日期, '' as 库存");
+const QString kNoStockColumns =
+    QStringLiteral(", '' as 库存规格, '' as 批号, '' as 有效日期, '' as 库存日期, '' as 库存");
 
 QString StockConditions(const LookupSettings &settings)
 {
@@ -83,11 +83,10 @@ db::RowSet CombinationRows(Session &session, const LookupSettings &settings, con
     if (colour.isEmpty() || size.isEmpty())
         return {};
     // With 只检索本仓库 the goods must have a stock row in the warehouse.
-    const QString ownWarehouse =
-        settings.ownWarehouseOnly
-            ? QStringLiteral(" and exists (select 1 from 商品库 where 商品库.名称 = "
-                             "商品基本信息.名称 and 商品库.仓库 = :w)")
-            : QString();
+    const QString ownWarehouse = settings.ownWarehouseOnly ? QStringLiteral(
+                                     " and exists (select 1 from 商品库 where 商品库.名称 = "
+                                     "商品基本信息.名称 and 商品库.仓库 = :w)")
+                                                           : QString();
     return Query(main,
                  QStringLiteral("select 商品基本信息.*") + OtherUnitColumns(settings)
                      + QStringLiteral(", :size as 尺码, :colour as 颜色, :w as 仓库")
@@ -134,8 +133,9 @@ LookupSettings ReadLookupSettings(Session &session)
         const QString digits = run.value(QStringLiteral("商品编码位数")).toString().trimmed();
         bool ok = false;
         const int value = digits.toInt(&ok);
-        settings.scale.codeDigits =
-            digits.isEmpty() ? kDefaultCodeDigits : (ok && value >= 0 ? value : kUnreadableCodeDigits);
+        settings.scale.codeDigits = digits.isEmpty()
+                                        ? kDefaultCodeDigits
+                                        : (ok && value >= 0 ? value : kUnreadableCodeDigits);
     }
     return settings;
 }
@@ -202,11 +202,11 @@ std::optional<QString> TrigramsStartingWith(db::Connection &connection, const QS
                                             const QString &text)
 {
     const QString low = text.toLower();
-    const QStringList terms = db::FirstColumnTexts(
-        connection,
-        QStringLiteral("select term from ") + index
-            + QStringLiteral("词 where term >= :low and term < :high"),
-        {{"low", low}, {"high", low + QString::fromUcs4(U"\U0010FFFF")}});
+    const QStringList terms =
+        db::FirstColumnTexts(connection,
+                             QStringLiteral("select term from ") + index
+                                 + QStringLiteral("词 where term >= :low and term < :high"),
+                             {{"low", low}, {"high", low + QString::fromUcs4(U"\U0010FFFF")}});
     if (terms.size() > kMostTrigrams)
         return std::nullopt;
     if (terms.isEmpty())
@@ -230,7 +230,8 @@ std::optional<QVariantMap> SubstringIndexParams(db::Connection &connection, cons
         return db::Params{{"match", Phrase(text)}, {"batchmatch", Phrase(text)}};
     if (characters != 2 || !FoldsLikeLike(text))
         return std::nullopt;
-    const std::optional<QString> goods = TrigramsStartingWith(connection, QStringLiteral("商品检索"), text);
+    const std::optional<QString> goods =
+        TrigramsStartingWith(connection, QStringLiteral("商品检索"), text);
     const std::optional<QString> batches =
         TrigramsStartingWith(connection, QStringLiteral("批号检索"), text);
     if (!goods || !batches)
@@ -269,13 +270,15 @@ QString LookupStatement(const LookupSettings &settings, bool exact, bool substri
             "not (coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') "
             "like :like or coalesce(商品基本信息.编码, '') like :like or "
             "coalesce(商品基本信息.条形码, '') = :text)");
-        batch = substringIndex ? QStringLiteral("商品库.ID in (select rowid from 批号检索 where "
-                                                "批号检索 match :batchmatch) and 商品库.批号 like :like")
-                               : QStringLiteral("商品库.批号 like :like");
+        batch = substringIndex
+                    ? QStringLiteral("商品库.ID in (select rowid from 批号检索 where "
+                                     "批号检索 match :batchmatch) and 商品库.批号 like :like")
+                    : QStringLiteral("商品库.批号 like :like");
     }
     const QString conditions = StockConditions(settings);
     return columns
-           + QStringLiteral(" from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称")
+           + QStringLiteral(
+               " from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称")
            + OtherUnitJoin(settings) + QStringLiteral(" where ") + ownFields + conditions
            + QStringLiteral(" union all ") + columns
            + QStringLiteral(" from 商品库 cross join 商品基本信息") + OtherUnitJoin(settings)
@@ -307,7 +310,8 @@ LookupResult LookupGoods(Session &session, const LookupSettings &settings, const
         result.scaleLabel ? std::nullopt : SubstringIndexParams(main, code);
     if (index)
         params.insert(*index);
-    result.rows = Query(main, LookupStatement(settings, result.scaleLabel, index.has_value()), params);
+    result.rows =
+        Query(main, LookupStatement(settings, result.scaleLabel, index.has_value()), params);
     if (result.rows.rows.isEmpty())
         result.rows = CombinationRows(session, settings, code, warehouse);
     if (result.rows.rows.isEmpty()) {
@@ -319,8 +323,8 @@ LookupResult LookupGoods(Session &session, const LookupSettings &settings, const
     db::RowSet kept{result.rows.columns, {}};
     for (int row = 0; row < result.rows.rows.size(); ++row) {
         const std::optional<QString> quantity =
-            result.scaleLabel ? ScaleQuantity(settings.scale, label,
-                                              result.rows.value(row, QStringLiteral("销售价")).toDouble())
+            result.scaleLabel ? ScaleQuantity(
+                settings.scale, label, result.rows.value(row, QStringLiteral("销售价")).toDouble())
                               : QStringLiteral("1");
         if (!quantity)
             continue;

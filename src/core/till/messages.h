@@ -25,13 +25,13 @@ inline QString AskDeleteLine(const QString &name)
 {
     return QStringLiteral("确定要删除当前“") + name + QStringLiteral("”的项目吗？");
 }
-inline const QString kAskClearAll = QStringLiteral("确 定 把 要 当 前 的 记 录 全 部 删 除 吗？    ");
+inline const QString kAskClearAll =
+    QStringLiteral("确 定 把 要 当 前 的 记 录 全 部 删 除 吗？    ");
 inline const QString kTablesUnusable = QStringLiteral("数据为空或数据库已经关闭！  ");
 inline const QString kUnitPriceMissing = QStringLiteral("本单位单价有误，请修改单价！       ");
 inline const QString kLineDiscountCaption = QStringLiteral("单项打折");
 inline const QString kBillDiscountCaption = QStringLiteral("全部打折");
-inline const QString kDiscountPrompt =
-    QStringLiteral("请输入您要打的折扣,如八五折请输入0.85     ");
+inline const QString kDiscountPrompt = QStringLiteral("请输入您要打的折扣,如八五折请输入0.85     ");
 inline const QString kWrongConsumptionPassword =
     QStringLiteral("对不起，您输入的消费密码有误，操作取消！");
 inline const QString kWrongDrawerPassword = QStringLiteral("密码错误，操作取消！           ");

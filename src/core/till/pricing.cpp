@@ -30,11 +30,9 @@ CachedPrices CacheRow(const db::SqlRun &run)
 
 db::Params CacheValues(const CachedPrices &prices)
 {
-    return {{"n", prices.name},          {"u", prices.unit},
-            {"d", prices.takesDiscount}, {"s", prices.strategy},
-            {"sale", prices.sale},       {"wholesale", prices.wholesale},
-            {"special", prices.special}, {"walkin", prices.walkIn},
-            {"member", prices.member}};
+    return {{"n", prices.name},          {"u", prices.unit},        {"d", prices.takesDiscount},
+            {"s", prices.strategy},      {"sale", prices.sale},     {"wholesale", prices.wholesale},
+            {"special", prices.special}, {"walkin", prices.walkIn}, {"member", prices.member}};
 }
 
 const QString kInsertCacheRow = QStringLiteral(
@@ -123,13 +121,14 @@ bool RepriceSale(Session &session, const QString &type, RepriceMode mode, double
     if (!transaction.isActive())
         return false;
     if (mode == RepriceMode::WholeBill) {
-        return db::Run(print,
-                       QStringLiteral("update 临时数据表 set 单价 = :f * 原价, 备注 = :r where 表类 "
-                                      "= :t and coalesce(备注, '') <> :gift"),
-                       {{"f", factor},
-                        {"r", keys::kRepricedRemark},
-                        {"t", tag},
-                        {"gift", keys::kGiftRemark}})
+        return db::Run(
+                   print,
+                   QStringLiteral("update 临时数据表 set 单价 = :f * 原价, 备注 = :r where 表类 "
+                                  "= :t and coalesce(备注, '') <> :gift"),
+                   {{"f", factor},
+                    {"r", keys::kRepricedRemark},
+                    {"t", tag},
+                    {"gift", keys::kGiftRemark}})
                && transaction.commit();
     }
 

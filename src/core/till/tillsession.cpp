@@ -62,10 +62,10 @@ std::optional<double> AskFactor(Prompter &prompter, const QString &caption)
 
 std::optional<QString> StoredConsumptionPassword(Session &session, const QString &customer)
 {
-    db::SqlRun run = db::RunSql(
-        session.connections.MemberConnection(),
-        QStringLiteral("select 密码 from 对象管理 where 对象类型 = :k and 名称 = :n"),
-        {{"k", documents::keys::kCustomerKind}, {"n", customer}});
+    db::SqlRun run =
+        db::RunSql(session.connections.MemberConnection(),
+                   QStringLiteral("select 密码 from 对象管理 where 对象类型 = :k and 名称 = :n"),
+                   {{"k", documents::keys::kCustomerKind}, {"n", customer}});
     if (!run.next())
         return std::nullopt;
     return run.value(QStringLiteral("密码")).toString();
@@ -161,7 +161,8 @@ void TillSession::loadWarehouses()
             m_warehouses.append(name);
     }
     const QString chosen = ReadTillWindowSettings(m_session).defaultWarehouse;
-    m_warehouse = m_warehouses.contains(chosen) ? chosen : m_warehouses.value(m_warehouses.size() - 1);
+    m_warehouse =
+        m_warehouses.contains(chosen) ? chosen : m_warehouses.value(m_warehouses.size() - 1);
 }
 
 void TillSession::reloadSalesmen()
@@ -331,8 +332,10 @@ bool TillSession::enter(int resultRow)
     prices.sale = number(prefix + QStringLiteral("销售价"));
     if (prices.strategy) {
         // The strategy's base prices are those of the main unit.
-        prices.member = number(QStringLiteral("会员折扣")) * number(text(QStringLiteral("会员售价")));
-        prices.walkIn = number(QStringLiteral("普客折扣")) * number(text(QStringLiteral("普客售价")));
+        prices.member =
+            number(QStringLiteral("会员折扣")) * number(text(QStringLiteral("会员售价")));
+        prices.walkIn =
+            number(QStringLiteral("普客折扣")) * number(text(QStringLiteral("普客售价")));
     }
     CachePriceStrategy(m_session.connections.PrintConnection(), prices);
 
@@ -432,7 +435,9 @@ bool TillSession::changeUnit(int row, const QString &unit, const QString &quanti
         m_session.prompter->info(msg::kUnitPriceMissing, msg::kSystemPromptCaption);
     } else {
         const SystemSettings &settings = m_session.settings;
-        const auto price = [&](const QString &column) { return unitRow->value(0, column).toDouble(); };
+        const auto price = [&](const QString &column) {
+            return unitRow->value(0, column).toDouble();
+        };
         values.append({QStringLiteral("单价"), price(settings.counterPriceColumn)});
         values.append({QStringLiteral("原价"), price(settings.listPriceColumn)});
         RecachePriceStrategy(m_session, name, unit, price(QStringLiteral("特价")),
@@ -611,13 +616,14 @@ bool TillSession::checkConsumptionPassword(const QString &customer, const QStrin
     if (!digest) {
         // A password kept in clear by an older version is replaced by its digest now; when
         // that fails it is tried again at the next check.
-        db::Run(m_session.connections.MemberConnection(),
-                QStringLiteral("update 对象管理 set 密码 = :d where 对象类型 = :k and 名称 = :n and "
-                               "密码 = :old"),
-                {{"d", MakePasswordDigest(typed)},
-                 {"k", documents::keys::kCustomerKind},
-                 {"n", customer},
-                 {"old", stored}});
+        db::Run(
+            m_session.connections.MemberConnection(),
+            QStringLiteral("update 对象管理 set 密码 = :d where 对象类型 = :k and 名称 = :n and "
+                           "密码 = :old"),
+            {{"d", MakePasswordDigest(typed)},
+             {"k", documents::keys::kCustomerKind},
+             {"n", customer},
+             {"old", stored}});
     }
     return true;
 }
@@ -752,8 +758,8 @@ bool TillSession::settle(const SettlementDialog &showDialog)
     const double due = NumberFromText(form.secondAmount).value_or(dueAmount());
     settlement.discount = dueAmount() - due;
     settlement.due = dueAmount();
-    const PostedDocument posted = PostWorkingDocument(m_session, *type, *document, 0, &settlement,
-                                                      Numbering::Automatic);
+    const PostedDocument posted =
+        PostWorkingDocument(m_session, *type, *document, 0, &settlement, Numbering::Automatic);
     if (!posted.ok())
         return false;
     DeleteWorkingAndHeldCopies(m_session, m_number);

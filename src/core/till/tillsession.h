@@ -21,10 +21,10 @@ namespace till {
 // The till window's own settings (setinfo.dll, section 系统设置), read when it opens.
 struct TillWindowSettings
 {
-    bool onlyContact = false;       // 前台销售只显示联系人
-    bool showPictures = false;      // POS前台自动显示图片
-    bool drawerAfterSettle = true;  // 结算后自动开启钱箱
-    QString defaultWarehouse;       // 默认仓库; empty: the last warehouse listed
+    bool onlyContact = false;      // 前台销售只显示联系人
+    bool showPictures = false;     // POS前台自动显示图片
+    bool drawerAfterSettle = true; // 结算后自动开启钱箱
+    QString defaultWarehouse;      // 默认仓库; empty: the last warehouse listed
     QString shopName = QStringLiteral("一号门店");
     QString backgroundColour = QStringLiteral("clBlack"); // colour names as stored
     QString textColour = QStringLiteral("clWhite");
@@ -106,9 +106,9 @@ public:
     // Needs 销售时允许修改售价 (told when missing).
     bool mayChangePrice();
     bool changePrice(int row, const QString &text);
-    bool makeGift(int row);   // asks first
-    bool deleteLine(int row); // asks first
-    bool clearAll();          // asks first, then starts a new sale
+    bool makeGift(int row);     // asks first
+    bool deleteLine(int row);   // asks first
+    bool clearAll();            // asks first, then starts a new sale
     bool discountLine(int row); // right, then the factor through an input box
     bool discountAll();         // right, then the factor through an input box
     QStringList colourChoices(int row) const;

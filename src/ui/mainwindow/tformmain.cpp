@@ -35,6 +35,7 @@
 #include "ui/masterdata/tform_tmzh.h"
 #include "ui/plugins/pluginmenus.h"
 #include "ui/printing/tform_setprint.h"
+#include "ui/till/tform_pos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -445,6 +446,10 @@ void TFormMain::firstShow()
     finance::OpenShift(m_session);
     showHomePage();
     countAllocations();
+    // Started for the till: it opens over the main window, after the same permission test
+    // as the menu's.
+    if (m_tillStart)
+        QTimer::singleShot(0, this, [this] { till::OpenTill(m_session, this); });
 }
 
 void TFormMain::kaiGuangCaidan()
@@ -544,6 +549,7 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::Initialisation:
     case Opens::Attendance:
     case Opens::Backup:
+    case Opens::FrontCounter:
         return true;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
@@ -633,6 +639,9 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::Backup:
         openBackup(target.argument);
+        break;
+    case Opens::FrontCounter:
+        till::OpenTill(m_session, this);
         break;
     default:
         break;

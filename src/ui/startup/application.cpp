@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include "core/access/permissions.h"
 #include "core/comms/tmyupdate.h"
 #include "core/db/lostserver.h"
 #include "core/mainwindow/menutable.h"
@@ -101,13 +100,6 @@ int RunFoodMgr(int argc, char *argv[])
         prompter.status(QString());
         if (session.connections.separateMember)
             session.connections.separateMember->setLostServerHandler(serverLost);
-        if (commandLine.tillStart) {
-            // The till window comes later; the permission is told all the same, and the
-            // program ends either way.
-            RequirePermission(session, kTillPermission);
-            endProgram();
-            return;
-        }
         mainWindow = std::make_unique<TFormMain>(session, commandLine.tillStart);
         mainWindow->setPasswordStore(&keyring);
         QObject::connect(mainWindow.get(), &TFormMain::closed, endProgram);

@@ -11,8 +11,7 @@ namespace fm::ui {
 
 QDialogButtonBox *OkCancelButtons(QDialog *dialog, const QString &okText)
 {
-    auto *buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     ok->setText(okText);
     ok->setObjectName(QStringLiteral("ok"));
@@ -28,8 +27,8 @@ QDialogButtonBox *OkCancelButtons(QDialog *dialog, const QString &okText)
 void MaskWithStars(QLineEdit *field)
 {
     field->setEchoMode(QLineEdit::Password);
-    field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                             .arg(int(u'*')));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(int(u'*')));
 }
 
 } // namespace fm::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/till/tillsession.h"
+#include "tform_xiugaishulian.h"
 
 #include <QHash>
 #include <QKeyCombination>
@@ -12,6 +13,7 @@
 
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -70,6 +72,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -78,11 +81,13 @@ private:
         QString caption;
         QKeyCombination key;
         const char *name;
-        void (TForm_POS::*run)();
+        std::function<void(TForm_POS *)> run; // empty: not offered yet
     };
     static QList<Command> Commands();
 
     QWidget *buildLinesArea();
+    QHBoxLayout *buildStatusRow();
+    void connectParts();
     QWidget *buildSidePanel();
     QWidget *buildCommandPanel();
     void buildMenus();
@@ -92,6 +97,7 @@ private:
 
     void showSale();
     void showLines(int keepRow);
+    void showPlaceholder();
     void showMessage(const QString &text);
     void showResults(bool shown);
     void showPicture(const QString &goodsName);
@@ -104,7 +110,7 @@ private:
     void moveIntoGrid();
     void finishCommand();
     void useCustomer(const QString &customer);
-    void editLine(int mode);
+    void editLine(TForm_xiugaishulian::Mode mode);
 
     Session &m_session;
     till::TillWindowSettings m_settings;
@@ -120,9 +126,10 @@ private:
     QWidget *m_commandPanel = nullptr;
     QCheckBox *m_showHelp = nullptr;
     QCheckBox *m_pictureSwitch = nullptr;
-    QHash<QKeyCombination, std::function<void()>> m_keys;
-    QString m_lookedUp; // the entry text the results belong to
+    QHash<int, std::function<void()>> m_keys; // by QKeyCombination::toCombined()
+    QString m_lookedUp;                       // the entry text the results belong to
     bool m_hadLines = false;
+    bool m_placeholderShown = false; // the message panel shows its own caption
     QTimer m_clock;
 };
 

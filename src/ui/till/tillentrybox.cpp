@@ -21,8 +21,7 @@ constexpr int kEntryPointGrowth = 8;
 
 bool IsArrow(int key)
 {
-    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right
-           || key == Qt::Key_Down;
+    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
 }
 
 } // namespace
@@ -131,7 +130,7 @@ void TillEntryBox::tick()
         return;
     m_typingTimer.stop();
     m_sinceKey.restart();
-    if (m_hint->isVisible() || m_lookedUpOnEnter || m_edit->text().isEmpty())
+    if (!m_hint->isHidden() || m_lookedUpOnEnter || m_edit->text().isEmpty())
         return;
     emit lookupDue(m_edit->text());
 }

@@ -33,14 +33,14 @@ GridColumn Column(const QString &field, const QString &title, int width)
 
 QList<GridColumn> TillLinesDesign()
 {
-    return {Column(QStringLiteral("序号"), 40),   Column(QStringLiteral("编码"), 90),
-            Column(QStringLiteral("名称"), 180),  Column(QStringLiteral("规格"), 70),
-            Column(QStringLiteral("颜色"), 50),   Column(QStringLiteral("尺码"), 50),
-            Column(QStringLiteral("数量"), 70),   Column(QStringLiteral("单位"), 50),
-            Column(QStringLiteral("原价"), 70),   Column(QStringLiteral("单价"), 70),
-            Column(kDiscountColumn, 50),          Column(QStringLiteral("金额"), 80),
-            Column(kFlagColumns[0], 60),          Column(kFlagColumns[1], 60),
-            Column(QStringLiteral("批号"), 80),   Column(QStringLiteral("备注"), 60)};
+    return {Column(QStringLiteral("序号"), 40),  Column(QStringLiteral("编码"), 90),
+            Column(QStringLiteral("名称"), 180), Column(QStringLiteral("规格"), 70),
+            Column(QStringLiteral("颜色"), 50),  Column(QStringLiteral("尺码"), 50),
+            Column(QStringLiteral("数量"), 70),  Column(QStringLiteral("单位"), 50),
+            Column(QStringLiteral("原价"), 70),  Column(QStringLiteral("单价"), 70),
+            Column(kDiscountColumn, 50),         Column(QStringLiteral("金额"), 80),
+            Column(kFlagColumns[0], 60),         Column(kFlagColumns[1], 60),
+            Column(QStringLiteral("批号"), 80),  Column(QStringLiteral("备注"), 60)};
 }
 
 QList<GridColumn> TillResultsDesign()

@@ -202,8 +202,7 @@ void TillLabels::buildStatus(const Session &session, const till::TillWindowSetti
     auto *shop = value("shopName", m_window);
     shop->setText(settings.shopName);
     auto *mode = value("mode", m_window);
-    mode->setText(session.edition.isNetwork() ? till::msg::kOnlineMode
-                                              : till::msg::kOfflineMode);
+    mode->setText(session.edition.isNetwork() ? till::msg::kOnlineMode : till::msg::kOfflineMode);
     addPair(m_statusRow, tilltext::kWarehouse, m_warehouse);
     addPair(m_statusRow, tilltext::kSalesman, m_salesman);
     addPair(m_statusRow, tilltext::kPreparer, m_preparer);

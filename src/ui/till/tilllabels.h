@@ -29,8 +29,7 @@ class LabelChooser;
 class TillLabels : public QObject
 {
 public:
-    TillLabels(const Session &session, const till::TillWindowSettings &settings,
-               QWidget *window);
+    TillLabels(const Session &session, const till::TillWindowSettings &settings, QWidget *window);
 
     QWidget *customerBar() const { return m_customerBar; }
     QWidget *totalsPanel() const { return m_totalsPanel; }

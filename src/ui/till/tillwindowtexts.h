@@ -34,8 +34,8 @@ inline const QString kShop = QStringLiteral("店  名：");
 inline const QString kTime = QStringLiteral("时间：");
 
 inline const QString kShowHelp = QStringLiteral("显示提示");
-inline const QString kKeyboardHelp =
-    QStringLiteral("   其他快捷键\n重打小票：Ctrl+P\n单项打折：Ctrl+X\n全部打折：Ctrl+A\n新建顾客：Ctrl+Z");
+inline const QString kKeyboardHelp = QStringLiteral(
+    "   其他快捷键\n重打小票：Ctrl+P\n单项打折：Ctrl+X\n全部打折：Ctrl+A\n新建顾客：Ctrl+Z");
 inline const QString kPictureSwitch = QStringLiteral("显示图片");
 inline const QString kPictureSwitchHint = QStringLiteral("开启自动显示图片功能");
 inline const QString kDisplayMissing = QStringLiteral("顾客价格显示屏未连接");

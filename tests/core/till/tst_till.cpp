@@ -34,8 +34,9 @@ struct Shop : test::PostingFixture
         goods("衬衫", "CS01", "", "CS", 100, 90, 80);
         goods("牛奶", "2001", "", "NN", 6, 5.5, 5);
         goods("白菜", "3001", "", "BC", 0, 0, 0);
-        exec(main(), "update 商品基本信息 set 启用价格策略 = :t, 普客售价 = '销售价', 普客折扣 = "
-                     "1, 会员售价 = '特价', 会员折扣 = 0.9, 参与折扣 = :f where 名称 = '牛奶'",
+        exec(main(),
+             "update 商品基本信息 set 启用价格策略 = :t, 普客售价 = '销售价', 普客折扣 = "
+             "1, 会员售价 = '特价', 会员折扣 = 0.9, 参与折扣 = :f where 名称 = '牛奶'",
              {{"t", true}, {"f", false}});
         exec(main(), "update 商品基本信息 set 编码 = '23456' where 名称 = '白菜'");
         addStock("苹果", 100);
@@ -45,7 +46,8 @@ struct Shop : test::PostingFixture
         exec(main(), "update 商品库 set 批号 = 'B2026-7' where 名称 = '牛奶'");
         exec(main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('颜色编码', '红', '01')");
         exec(main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('尺码编码', 'L', '02')");
-        exec(main(), "insert into 常用对象 (对象类型, 名称, 内容) values ('会员类型', '金卡', '0.8')");
+        exec(main(),
+             "insert into 常用对象 (对象类型, 名称, 内容) values ('会员类型', '金卡', '0.8')");
         customer("老王", "金卡", -50.5, 120, "M001", "");
         customer("小李", "银卡", 0, 0, "M002", "");
         customer("老张", "金卡", 0, 0, "M003", "abc");
@@ -213,7 +215,8 @@ private slots:
         for (const QString text : {"ap", "APPLE", "B2026", "026-", "20", "Juice", "酱油", "黑酱油",
                                    "蕉", "XJ", "e\"", "-7"}) {
             db::Params params{{"like", u'%' + text + u'%'}, {"text", text}};
-            const auto scan = db::QueryRows(shop.main(), LookupStatement(settings, false, false), params);
+            const auto scan =
+                db::QueryRows(shop.main(), LookupStatement(settings, false, false), params);
             QVERIFY(scan);
             const std::optional<QVariantMap> index = SubstringIndexParams(shop.main(), text);
             QCOMPARE(index.has_value(), text.size() >= 2);
@@ -239,8 +242,7 @@ private slots:
         Shop shop(Dialect::Sqlite);
         LookupSettings settings;
         settings.scale = {QString(), 5, QStringLiteral("重量"), 100};
-        QCOMPARE(Names(LookupGoods(shop.session, settings, "1001", "主仓库")),
-                 QStringList{"苹果"});
+        QCOMPARE(Names(LookupGoods(shop.session, settings, "1001", "主仓库")), QStringList{"苹果"});
         settings.scale = {QStringLiteral("25"), 5, QStringLiteral("重量"), 0};
         QVERIFY(LookupGoods(shop.session, settings, "251234501250", "主仓库").rows.rows.isEmpty());
 
@@ -315,9 +317,9 @@ private slots:
 
         till->setCustomer("老王");
         QCOMPARE(till->discount(), QStringLiteral("0.8"));
-        QCOMPARE(shop.lineValue(*till, 0, "单价"), 8.5);            // 调价 stays
-        QCOMPARE(shop.lineValue(*till, 1, "单价"), 0.9 * 5);        // 会员: 0.9 × 特价
-        QCOMPARE(shop.lineValue(*till, 2, "单价"), 0.0);            // 赠品 stays
+        QCOMPARE(shop.lineValue(*till, 0, "单价"), 8.5);     // 调价 stays
+        QCOMPARE(shop.lineValue(*till, 1, "单价"), 0.9 * 5); // 会员: 0.9 × 特价
+        QCOMPARE(shop.lineValue(*till, 2, "单价"), 0.0);     // 赠品 stays
         QCOMPARE(till->dueTotal(), QStringLiteral("21.5"));
         QCOMPARE(till->listTotal(), QStringLiteral("31"));
 
@@ -370,7 +372,8 @@ private slots:
         shop.prompter.clear();
         QVERIFY(!till->changeQuantity(0, "两个"));
         QVERIFY(!till->checkDrawerPassword("wrong"));
-        QCOMPARE(shop.prompter.messages(), (QStringList{msg::kQuantityInvalid, msg::kWrongDrawerPassword}));
+        QCOMPARE(shop.prompter.messages(),
+                 (QStringList{msg::kQuantityInvalid, msg::kWrongDrawerPassword}));
 
         QSignalSpy messages(till.get(), &TillSession::message);
         till->lookup("西瓜");
@@ -530,8 +533,8 @@ private slots:
 
     void customerDisplay()
     {
-        QCOMPARE(DisplayBytes(DisplayKind::Total, "87.5"),
-                 QByteArray("\x0c\x1bs2\x1bQA" "87.5\r"));
+        QCOMPARE(DisplayBytes(DisplayKind::Total, "87.5"), QByteArray("\x0c\x1bs2\x1bQA"
+                                                                      "87.5\r"));
         QCOMPARE(SerialDeviceFor("COM3"), QStringLiteral("/dev/ttyS2"));
         QCOMPARE(SerialDeviceFor("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"));
 

@@ -1,4 +1,4 @@
-#include "vclcolour.h"
+#include "settingcolour.h"
 
 #include <array>
 
@@ -30,30 +30,18 @@ constexpr std::array kStandard{
 
 // System colours by index, with the desktop's usual defaults (as 0x00BBGGRR too).
 constexpr std::array kSystem{
-    NamedColour{"clScrollBar", 0xC8C8C8},
-    NamedColour{"clBackground", 0x000000},
-    NamedColour{"clActiveCaption", 0xD1B499},
-    NamedColour{"clInactiveCaption", 0xDBCDBF},
-    NamedColour{"clMenu", 0xF0F0F0},
-    NamedColour{"clWindow", 0xFFFFFF},
-    NamedColour{"clWindowFrame", 0x646464},
-    NamedColour{"clMenuText", 0x000000},
-    NamedColour{"clWindowText", 0x000000},
-    NamedColour{"clCaptionText", 0x000000},
-    NamedColour{"clActiveBorder", 0xB4B4B4},
-    NamedColour{"clInactiveBorder", 0xFCF7F4},
-    NamedColour{"clAppWorkSpace", 0xABABAB},
-    NamedColour{"clHighlight", 0xD77800},
-    NamedColour{"clHighlightText", 0xFFFFFF},
-    NamedColour{"clBtnFace", 0xF0F0F0},
-    NamedColour{"clBtnShadow", 0xA0A0A0},
-    NamedColour{"clGrayText", 0x6D6D6D},
-    NamedColour{"clBtnText", 0x000000},
-    NamedColour{"clInactiveCaptionText", 0x000000},
-    NamedColour{"clBtnHighlight", 0xFFFFFF},
-    NamedColour{"cl3DDkShadow", 0x696969},
-    NamedColour{"cl3DLight", 0xE3E3E3},
-    NamedColour{"clInfoText", 0x000000},
+    NamedColour{"clScrollBar", 0xC8C8C8},     NamedColour{"clBackground", 0x000000},
+    NamedColour{"clActiveCaption", 0xD1B499}, NamedColour{"clInactiveCaption", 0xDBCDBF},
+    NamedColour{"clMenu", 0xF0F0F0},          NamedColour{"clWindow", 0xFFFFFF},
+    NamedColour{"clWindowFrame", 0x646464},   NamedColour{"clMenuText", 0x000000},
+    NamedColour{"clWindowText", 0x000000},    NamedColour{"clCaptionText", 0x000000},
+    NamedColour{"clActiveBorder", 0xB4B4B4},  NamedColour{"clInactiveBorder", 0xFCF7F4},
+    NamedColour{"clAppWorkSpace", 0xABABAB},  NamedColour{"clHighlight", 0xD77800},
+    NamedColour{"clHighlightText", 0xFFFFFF}, NamedColour{"clBtnFace", 0xF0F0F0},
+    NamedColour{"clBtnShadow", 0xA0A0A0},     NamedColour{"clGrayText", 0x6D6D6D},
+    NamedColour{"clBtnText", 0x000000},       NamedColour{"clInactiveCaptionText", 0x000000},
+    NamedColour{"clBtnHighlight", 0xFFFFFF},  NamedColour{"cl3DDkShadow", 0x696969},
+    NamedColour{"cl3DLight", 0xE3E3E3},       NamedColour{"clInfoText", 0x000000},
     NamedColour{"clInfoBk", 0xE1FFFF},
 };
 
@@ -92,7 +80,7 @@ std::optional<QColor> FromNumber(quint32 value)
 
 } // namespace
 
-std::optional<QColor> ColourFromVcl(const QString &text)
+std::optional<QColor> ColourFromSetting(const QString &text)
 {
     const QString trimmed = text.trimmed();
     for (const NamedColour &named : kStandard)
@@ -106,7 +94,7 @@ std::optional<QColor> ColourFromVcl(const QString &text)
     return std::nullopt;
 }
 
-QString VclFromColour(const QColor &colour)
+QString SettingFromColour(const QColor &colour)
 {
     const quint32 value =
         quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
