@@ -485,7 +485,10 @@ std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QStr
 std::optional<db::RowSet> HeldDocumentList(Session &session, const QString &type, bool ownOnly)
 {
     db::Connection &main = session.connections.MainConnection();
-    QString sql = QStringLiteral("select * from 临时开单集 where 表类 = :t");
+    QString sql = QStringLiteral(
+        "select 临时开单集.*, (select sum(数量 * 单价) from 临时数据表 where 临时数据表.表类 = "
+        "临时开单集.表类 and 临时数据表.单号 = 临时开单集.单号) as 金额 from 临时开单集 where 表类 "
+        "= :t");
     db::Params params{{"t", type}};
     if (ownOnly || !HasPermission(session.user, documents::keys::kShowOtherOperators)) {
         sql += QStringLiteral(" and 制单人 = :p");

@@ -116,7 +116,8 @@ bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocumen
 std::optional<DocumentHeader> RetrieveToWorkingCopy(Session &session, const QString &type,
                                                     const QString &number);
 
-// The held documents of a type for the retrieve list, ordered by number; only the
+// The held documents of a type for the retrieve list with the total of their lines as
+// 金额, ordered by number; only the
 // operator's own without 显示其他操作员单据 (or with `ownOnly`). Held documents still kept on
 // the workstation (from older versions) are moved to the shared database first when the
 // list is empty.

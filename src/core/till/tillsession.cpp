@@ -670,18 +670,26 @@ void TillSession::setWarehouse(const QString &name)
     emit changed();
 }
 
+std::optional<WorkingDocument> TillSession::draft()
+{
+    std::optional<WorkingDocument> document;
+    if (writeHeader())
+        document = LoadWorkingCopy(m_session, keys::kSaleType);
+    if (!document) {
+        m_session.prompter->info(msg::kSaleNotKept, msg::kSystemPromptCaption);
+        return std::nullopt;
+    }
+    document->header.deliveryStatus.clear();
+    return document;
+}
+
 bool TillSession::hold()
 {
     if (m_lines.rows.isEmpty())
         return false;
-    if (!writeHeader()) {
-        m_session.prompter->info(msg::kSaleNotKept, msg::kSystemPromptCaption);
-        return false;
-    }
-    std::optional<WorkingDocument> document = LoadWorkingCopy(m_session, keys::kSaleType);
+    const std::optional<WorkingDocument> document = draft();
     if (!document)
         return false;
-    document->header.deliveryStatus.clear();
     // Two tills starting a sale in the same second share its number; only the sale
     // recalled from a held copy may replace it.
     const auto renumber = [this] { return NextTimeBasedNumber(m_session, keys::kNumberPrefix); };
@@ -730,13 +738,9 @@ bool TillSession::settle(const SettlementDialog &showDialog)
         m_session.prompter->info(msg::kNoWarehouse, msg::kSystemPromptCaption);
         return false;
     }
-    const DocumentType *type = FindDocumentType(keys::kSaleType);
-    if (!type || !writeHeader())
-        return false;
-    std::optional<WorkingDocument> document = LoadWorkingCopy(m_session, keys::kSaleType);
+    const std::optional<WorkingDocument> document = draft();
     if (!document)
         return false;
-    document->header.deliveryStatus.clear();
     const QStringList methods = db::FirstColumnTexts(
         m_session.connections.MainConnection(),
         QStringLiteral("select 名称 from 常用对象 where 对象类型 = '付款方式' order by 名称"));
@@ -759,7 +763,8 @@ bool TillSession::settle(const SettlementDialog &showDialog)
     settlement.discount = dueAmount() - due;
     settlement.due = dueAmount();
     const PostedDocument posted =
-        PostWorkingDocument(m_session, *type, *document, 0, &settlement, Numbering::Automatic);
+        PostWorkingDocument(m_session, *FindDocumentType(keys::kSaleType), *document, 0,
+                            &settlement, Numbering::Automatic);
     if (!posted.ok())
         return false;
     DeleteWorkingAndHeldCopies(m_session, m_number);

@@ -2,6 +2,7 @@
 
 #include "core/db/rowset.h"
 #include "core/documents/settlementform.h"
+#include "core/documents/workingcopy.h"
 #include "display.h"
 #include "lookup.h"
 
@@ -170,6 +171,9 @@ private:
     // Re-reads the lines, sends the total to the display and tells the window.
     void refresh();
     bool writeHeader();
+    // The sale as written on the workstation, for holding and posting; told when it cannot
+    // be read.
+    std::optional<WorkingDocument> draft();
     bool hasLine(int row) const;
     QString lineText(int row, const QString &column) const;
     // Writes columns of a line (names of this file's own choosing) and stamps the header.

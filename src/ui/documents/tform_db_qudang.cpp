@@ -5,6 +5,7 @@
 #include "core/documents/messages.h"
 #include "core/documents/workingcopy.h"
 #include "core/startup/session.h"
+#include "core/till/keys.h"
 #include "ui/common/datagrid.h"
 
 #include <QButtonGroup>
@@ -54,6 +55,11 @@ TForm_DB_QuDang::TForm_DB_QuDang(Session &session, const QString &type, QWidget 
     const bool sales = found && found->tracksDelivery;
     if (sales)
         columns.append({QStringLiteral("单据状态"), QStringLiteral("单据状态"), true, 80});
+    // The till's held sales show what each one comes to.
+    if (type == till::keys::kSaleType) {
+        columns[2].width = 130;
+        columns.append({QStringLiteral("金额"), QStringLiteral("金额"), true, 80});
+    }
     m_grid->setColumns(columns);
     connect(m_grid, &DataGrid::rowActivated, this, &TForm_DB_QuDang::choose);
 
