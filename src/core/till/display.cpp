@@ -64,7 +64,7 @@ QString SerialDeviceFor(const QString &portSetting)
 {
     static const QRegularExpression kComPort(QStringLiteral("^com([1-9][0-9]*)$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    const QString setting = portSetting.trimmed();
+    QString setting = portSetting.trimmed();
     const QRegularExpressionMatch match = kComPort.match(setting);
     if (match.hasMatch())
         return QStringLiteral("/dev/ttyS%1").arg(match.captured(1).toInt() - 1);
