@@ -5,7 +5,6 @@
 #include "postingfixture.h"
 #include "ui/common/datagrid.h"
 #include "ui/documents/tform_db_qudang.h"
-#include "ui/mainwindow/tformmain.h"
 #include "ui/till/settingcolour.h"
 #include "ui/till/tform_pos.h"
 #include "ui/till/tform_xiugaishulian.h"
@@ -177,18 +176,6 @@ private slots:
         QTest::keyClick(window->entryBox()->edit(), Qt::Key_Escape);
         QTRY_VERIFY(window.isNull());
         QCOMPARE(till::ReadTillWindowSettings(shop.session).defaultWarehouse, "主仓库");
-    }
-
-    // Started with cmd=pos, the main window opens the till by itself once it is shown.
-    void startedForTheTill()
-    {
-        Shop shop;
-        shop.grant("超市前台销售");
-        shop.session.company.companyName = "食品店";
-        TFormMain mainWindow(shop.session, true);
-        mainWindow.show();
-        QTRY_VERIFY(mainWindow.findChild<TForm_POS *>());
-        QVERIFY(mainWindow.findChild<TForm_POS *>()->isVisible());
     }
 
     void storedColours_data()

@@ -446,10 +446,6 @@ void TFormMain::firstShow()
     finance::OpenShift(m_session);
     showHomePage();
     countAllocations();
-    // Started for the till: it opens over the main window, after the same permission test
-    // as the menu's.
-    if (m_tillStart)
-        QTimer::singleShot(0, this, [this] { till::OpenTill(m_session, this); });
 }
 
 void TFormMain::kaiGuangCaidan()

@@ -34,7 +34,7 @@ class TFormMain : public QMainWindow
 
 public:
     // `tillStart`: the program was started with kTillStartArgument, so the usage wizard
-    // is not offered and the till opens by itself once the window is shown.
+    // is not offered.
     explicit TFormMain(Session &session, bool tillStart = false, QWidget *parent = nullptr);
     ~TFormMain() override;
 

@@ -11,6 +11,7 @@
 #include "tformlogin.h"
 #include "ui/common/dialogprompter.h"
 #include "ui/mainwindow/tformmain.h"
+#include "ui/till/tform_pos.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -100,6 +101,16 @@ int RunFoodMgr(int argc, char *argv[])
         prompter.status(QString());
         if (session.connections.separateMember)
             session.connections.separateMember->setLostServerHandler(serverLost);
+        if (commandLine.tillStart) {
+            // Started for the till alone: no main window, and the run ends with the till
+            // (or at once when the operator may not use it).
+            TForm_POS *till = till::OpenTill(session, nullptr);
+            if (till)
+                QObject::connect(till, &QObject::destroyed, endProgram);
+            else
+                endProgram();
+            return;
+        }
         mainWindow = std::make_unique<TFormMain>(session, commandLine.tillStart);
         mainWindow->setPasswordStore(&keyring);
         QObject::connect(mainWindow.get(), &TFormMain::closed, endProgram);
