@@ -35,6 +35,10 @@ inline const QString kDisplayOn = QStringLiteral("顾显开关");
 inline const QString kDisplayPort = QStringLiteral("顾显串口");
 inline const QString kDisplayBaud = QStringLiteral("顾显波特率");
 inline const QString kDrawerAfterSettle = QStringLiteral("结算后自动开启钱箱");
+inline const QString kPrintDiscountedPrices = QStringLiteral("打印折后价");
+inline const QString kReceiptCopies = QStringLiteral("小票打印张数");
+// Where the cash drawer's pulse goes (a device, host:port, or a printer queue).
+inline const QString kDrawerDevice = QStringLiteral("钱箱设备");
 
 // The grids' stored layouts.
 inline const QString kResultsGrid = QStringLiteral("智能检索");

@@ -18,6 +18,7 @@
 #include "keys.h"
 #include "messages.h"
 #include "pricing.h"
+#include "receipt.h"
 
 namespace fm::till {
 
@@ -741,35 +742,62 @@ bool TillSession::settle(const SettlementDialog &showDialog)
     const std::optional<WorkingDocument> document = draft();
     if (!document)
         return false;
-    const QStringList methods = db::FirstColumnTexts(
-        m_session.connections.MainConnection(),
-        QStringLiteral("select 名称 from 常用对象 where 对象类型 = '付款方式' order by 名称"));
-    SettlementForm form(m_session, SettlementForm::Mode::FrontCounter, listAmount(), methods);
-    form.secondAmount = dueTotal();
+    const SystemSettings &settings = m_session.settings;
+    const QString due = AmountDue(dueAmount(), settings.counterRounding, settings.dropSmallChange);
+    const double storedValue = NumberFromText(m_member.balance).value_or(0);
+    SettlementForm form(m_session, SettlementForm::Mode::FrontCounter, listAmount(),
+                        CounterPaymentMethods(NumberFromText(due).value_or(0), storedValue));
+    form.firstAmount = listTotal();
+    form.secondAmount = due;
+    form.selectMethod(form.methods().first());
+    m_display->show(DisplayKind::Total, dueTotal());
     switch (showDialog(form)) {
     case SettlementForm::Outcome::Open:
         return false;
     case SettlementForm::Outcome::Voided:
-        DeleteWorkingAndHeldCopies(m_session, m_number);
+        DeleteWorkingCopy(m_session, keys::kSaleType);
         reset();
         return false;
     case SettlementForm::Outcome::Confirmed:
         break;
     }
-    // The lines carry the customer's prices already: the amount due is their total, and
-    // only a round-off granted in the dialog is a discount.
-    Settlement settlement = form.settlement();
-    const double due = NumberFromText(form.secondAmount).value_or(dueAmount());
-    settlement.discount = dueAmount() - due;
-    settlement.due = dueAmount();
-    const PostedDocument posted =
-        PostWorkingDocument(m_session, *FindDocumentType(keys::kSaleType), *document, 0,
-                            &settlement, Numbering::Automatic);
-    if (!posted.ok())
+    CounterPayment payment;
+    payment.settlement = form.settlement();
+    payment.tendered = NumberFromText(form.paidAmount).value_or(0);
+    payment.discount = m_discount;
+    const CounterSaleResult sale = SettleCounterSale(m_session, *document, payment,
+                                                     {m_display.get(), m_printer, m_drawer.get()});
+    if (!sale.posted) {
+        refresh();
         return false;
+    }
+    m_lastSale = sale;
+    // The drafts go once both databases have committed; one left behind on the shared
+    // database would only reappear in the held list.
     DeleteWorkingAndHeldCopies(m_session, m_number);
+    const QString salesman = m_salesman;
     reset();
+    reloadSalesmen();
+    m_salesman = salesman;
+    emit changed();
     return true;
+}
+
+void TillSession::setDrawer(std::unique_ptr<ByteSink> drawer)
+{
+    m_drawer = std::move(drawer);
+}
+
+bool TillSession::openDrawer()
+{
+    return m_drawer && m_drawer->write(DrawerPulse());
+}
+
+bool TillSession::reprint()
+{
+    if (!m_printer)
+        return false;
+    return ReprintLastReceipt(m_session, *m_printer);
 }
 
 bool TillSession::displayConnected() const

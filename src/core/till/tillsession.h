@@ -3,6 +3,7 @@
 #include "core/db/rowset.h"
 #include "core/documents/settlementform.h"
 #include "core/documents/workingcopy.h"
+#include "countersale.h"
 #include "display.h"
 #include "lookup.h"
 
@@ -150,11 +151,25 @@ public:
 
     // "开钱箱": the operator's own login password; a wrong one is told.
     bool checkDrawerPassword(const QString &typed);
+    // Sends the drawer its pulse; false when there is no drawer or it failed (not told: a
+    // drawer that does not open is seen at once).
+    bool openDrawer();
 
-    // Settles the sale through the settlement dialog's front-counter mode and posts it as a
-    // 前台销售单; a voided sale is dropped. True when posted (a new sale has started).
+    // The receipt printer and the cash drawer; none at first (nothing printed, no drawer).
+    // The printer stays the caller's.
+    void setReceiptPrinter(TextPrinter *printer) { m_printer = printer; }
+    void setDrawer(std::unique_ptr<ByteSink> drawer);
+    // "重打上一单据".
+    bool reprint();
+
+    // Settles the sale through the settlement dialog's front-counter mode: the amount due
+    // rounded as set, the member card offered first when the stored value covers it, then
+    // SettleCounterSale; a voided sale is dropped. True when posted (a new sale has started,
+    // with the same salesman).
     using SettlementDialog = std::function<SettlementForm::Outcome(SettlementForm &)>;
     bool settle(const SettlementDialog &showDialog);
+    // The last settlement's outcome (its receipt text, change and number).
+    const CounterSaleResult &lastSale() const { return m_lastSale; }
 
     // The display's state (false after a failed send).
     bool displayConnected() const;
@@ -199,6 +214,9 @@ private:
     bool m_warehouseFixed = false;
     db::RowSet m_lines;
     LookupResult m_results;
+    TextPrinter *m_printer = nullptr;
+    std::unique_ptr<ByteSink> m_drawer;
+    CounterSaleResult m_lastSale;
 };
 
 } // namespace till

@@ -1,14 +1,17 @@
 #include "core/common/checksums.h"
 #include "core/common/passworddigest.h"
 #include "core/db/upgrade.h"
+#include "core/till/countersale.h"
 #include "core/till/display.h"
 #include "core/till/keys.h"
 #include "core/till/lookup.h"
 #include "core/till/messages.h"
 #include "core/till/pricing.h"
+#include "core/till/receipt.h"
 #include "core/till/tillsession.h"
 #include "postingfixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -86,6 +89,14 @@ struct Shop : test::PostingFixture
               {"pw", QString::fromUtf8(password)}});
     }
 
+    // Receipts print after every settlement.
+    void autoPrint()
+    {
+        exec(print(), "delete from 前台设置");
+        exec(print(), "insert into 前台设置 (标题1, 自动打印) values ('一号店', :a)",
+             {{"a", true}});
+    }
+
     void scaleRule(const QString &prefix, const QString &output)
     {
         exec(print(), "delete from 前台设置");
@@ -116,6 +127,35 @@ QStringList Names(const LookupResult &result)
         names.append(result.rows.value(row, QStringLiteral("名称")).toString());
     return names;
 }
+
+// The lines a receipt printer got, each with the font it was printed in.
+class CapturingPrinter final : public TextPrinter
+{
+public:
+    bool available() const override { return true; }
+    bool begin(const QString &) override { return true; }
+    void setFont(const QString &family, int pointSize, bool bold) override
+    {
+        m_font = QStringLiteral("%1 %2%3").arg(family).arg(pointSize).arg(bold ? " bold" : "");
+    }
+    bool printLine(const QString &text) override
+    {
+        if (failing)
+            return false;
+        lines.append(text);
+        if (fonts.isEmpty() || fonts.last() != m_font)
+            fonts.append(m_font);
+        return true;
+    }
+    bool end() override { return !failing; }
+
+    bool failing = false;
+    QStringList lines;
+    QStringList fonts; // each font once per run of lines printed in it
+
+private:
+    QString m_font;
+};
 
 class RecordingSink final : public ByteSink
 {
@@ -506,29 +546,236 @@ private slots:
         QCOMPARE(shop.count(shop.main(), "临时开单集", "单据状态 = '取单'"), 0);
     }
 
-    void settle_data() { test::AddEngineRows(); }
+    void amountDue_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("precision");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("角, 抹零") << 18.97 << "角" << true << "18.5";
+        QTest::newRow("角") << 18.97 << "角" << false << "19.0";
+        QTest::newRow("元, 抹零") << 18.97 << "元" << true << "18";
+        QTest::newRow("分, 抹零 to .5") << 12.68 << "分" << true << "12.50";
+        QTest::newRow("角, 抹零 to the integer") << 12.37 << "角" << true << "12.0";
+        QTest::newRow("分") << 12.68 << "分" << false << "12.68";
+        QTest::newRow("元, 抹零, .68") << 12.68 << "元" << true << "12";
+    }
 
-    // Settling posts a 前台销售单 with the lines' prices, drops every copy and starts anew.
-    void settle()
+    void amountDue()
+    {
+        QFETCH(double, total);
+        QFETCH(QString, precision);
+        QFETCH(bool, drop);
+        QFETCH(QString, due);
+        QCOMPARE(AmountDue(total, precision, drop), due);
+    }
+
+    void walkInCashSale_data() { test::AddEngineRows(); }
+
+    // Tendering 100 for 30 in cash: the change on the display and the receipt, the drawer
+    // opened, one cash-book row and two ledger rows, no points and no customer registered.
+    void walkInCashSale()
     {
         QFETCH(Dialect, dialect);
         Shop shop(dialect);
-        auto till = shop.till();
+        shop.session.settings.counterDiscountRate = "1";
+        shop.autoPrint();
+        QByteArray display, drawer;
+        CapturingPrinter printer;
+        auto till = std::make_unique<TillSession>(
+            shop.session,
+            std::make_unique<CustomerDisplay>(std::make_unique<RecordingSink>(&display)));
+        till->setReceiptPrinter(&printer);
+        till->setDrawer(std::make_unique<RecordingSink>(&drawer));
         till->setWarehouse("主仓库");
-        QVERIFY(shop.scan(*till, "苹果"));
-        QVERIFY(shop.scan(*till, "苹果"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(shop.scan(*till, "苹果"));
         const QString number = till->number();
-        QVERIFY(till->settle([](SettlementForm &form) {
-            form.paidAmount = QStringLiteral("20");
+        QStringList methods;
+        QVERIFY(till->settle([&](SettlementForm &form) {
+            methods = form.methods();
+            form.paidAmount = "100";
             return form.confirm();
         }));
-        QCOMPARE(shop.scalar("select 应结金额 from 出入库集 where 单据号 = :n", {{"n", number}})
+        QCOMPARE(methods, (QStringList{"现金", "银行卡支付"}));
+        QCOMPARE(till->lastSale().change, 70.0);
+        QVERIFY(display.endsWith(DisplayBytes(DisplayKind::Change, "70")
+                                 + DisplayBytes(DisplayKind::Total, "0")));
+        QCOMPARE(drawer, DrawerPulse());
+        QVERIFY(printer.lines.contains("找钱：70元"));
+        QCOMPARE(shop.scalar("select 已结金额 from 出入库集 where 单据号 = :n", {{"n", number}})
                      .toDouble(),
-                 19.0);
-        QCOMPARE(shop.stock("苹果"), 98.0);
+                 30.0);
+        QCOMPARE(
+            shop.count(shop.main(), "日常收支",
+                       "类型 = '前台销售收入' and 金额 = 30 and 支付方式 = '现金' and 单号 = :n",
+                       {{"n", number}}),
+            1);
+        const db::Params walkIn{{"o", "[顾客:普通客户]"}};
+        QCOMPARE(shop.count(shop.main(), "财务记录", "对象 = :o and 金额 = 30", walkIn), 1);
+        QCOMPARE(shop.count(shop.main(), "财务记录", "对象 = :o and 金额 = -30", walkIn), 1);
+        QCOMPARE(shop.count(shop.member(), "对象管理", "名称 = '普通客户'"), 0);
+        QCOMPARE(shop.stock("苹果"), 97.0);
         QCOMPARE(shop.count(shop.print(), "临时数据表"), 0);
         QVERIFY(till->lines().rows.isEmpty());
-        QVERIFY(till->number() != number);
+    }
+
+    void memberCardSale_data() { test::AddEngineAndMemberRows(); }
+
+    // A member whose stored value covers the sale pays by card: offered first with the
+    // amount due, the balance rises by it with a single ledger row, points are earned.
+    void memberCardSale()
+    {
+        QFETCH(Dialect, dialect);
+        QFETCH(bool, separateMembers);
+        Shop shop(dialect);
+        if (separateMembers) {
+            shop.separateMembers();
+            shop.customer("老王", "金卡", -50.5, 120, "M001", "");
+        }
+        auto till = shop.till();
+        till->setWarehouse("主仓库");
+        till->setCustomer("老王");
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(shop.scan(*till, "苹果")); // 10 × 0.8
+        QVERIFY(till->settle([](SettlementForm &form) {
+            [&] {
+                QCOMPARE(form.paymentMethod, QStringLiteral("会员卡支付"));
+                QCOMPARE(form.paidAmount, QStringLiteral("32.00"));
+                QVERIFY(form.paidReadOnly());
+            }();
+            return form.confirm();
+        }));
+        QCOMPARE(shop.balance("顾客", "老王"), -18.5);
+        QCOMPARE(shop.count(shop.member(), "财务记录", "对象 = '[顾客:老王]'"), 1);
+        QCOMPARE(shop.scalar(shop.member(), "select 金额 from 财务记录 where 对象 = '[顾客:老王]'")
+                     .toDouble(),
+                 -32.0);
+        QCOMPARE(
+            shop.scalar(shop.member(), "select 积分 from 对象管理 where 名称 = '老王'").toDouble(),
+            152.0);
+    }
+
+    void points_data() { test::AddEngineRows(); }
+
+    // Points are the value of the lines that earn them over the ratio, unrounded; a return
+    // gives them back, an exchange spends whole money units; nobody else earns any.
+    void points()
+    {
+        QFETCH(Dialect, dialect);
+        Shop shop(dialect);
+        shop.session.settings.pointsRatio = 10;
+        DocumentLine line = test::PostingFixture::Line("苹果", 2.5, 5);
+        DocumentLine gift = test::PostingFixture::Line("香蕉", 1, 0.7);
+        gift.earnsPoints = false;
+        QCOMPARE(AccruePoints(shop.session, "前台销售单", "老王", {line, gift}).value(), 121.25);
+        QCOMPARE(AccruePoints(shop.session, "销售退货单", "老王", {line}).value(), 120.0);
+        QCOMPARE(AccruePoints(shop.session, "积分兑换", "老王", {line, gift}).value(), 107.0);
+        QCOMPARE(AccruePoints(shop.session, "前台销售单", "普通客户", {line}).value(), 0.0);
+        QCOMPARE(AccruePoints(shop.session, "采购单", "老王", {line}).value(), 0.0);
+        QCOMPARE(
+            shop.scalar(shop.member(), "select 积分 from 对象管理 where 名称 = '老王'").toDouble(),
+            107.0);
+    }
+
+    // The template with a field width: each line's copy of the detail block padded
+    // (names left, numbers right), the width line gone, the member block filled, totals
+    // outside the block; the line break after a block's end marker stays.
+    void receiptTemplate()
+    {
+        Shop shop(Dialect::Sqlite);
+        const QString text =
+            QStringList{"字体=黑体",
+                        "单号：%单号%",
+                        "<!--#商品明细=%名称%|%数量%|%单价%|%折扣率%|%折后总额%",
+                        "字符宽度=6",
+                        "-->",
+                        "合计：%合计数量% %折后总额%",
+                        "<!--#会员信息=会员：%会员名称% 积分：%本次积分%/%累计积分%",
+                        "-->",
+                        "找零：%找零%"}
+                .join("\r\n");
+        ReceiptData data;
+        data.number = "P-1";
+        data.lines.columns = {"名称", "数量", "单价", "原价", "折后总额"};
+        data.lines.rows = {{"苹果", 2.0, 8.0, 10.0, 16.0}, {"字体=宋体", 1.5, 2.0, 0.0, 3.0}};
+        data.due = "19";
+        data.change = "1";
+        data.customer = "老王";
+        data.member.points = "152";
+        data.pointsThisSale = "19";
+        const QString filled = FillReceiptTemplate(text, data, shop.session);
+        QCOMPARE(filled.split("\r\n"),
+                 (QStringList{"字体=黑体", "单号：P-1", "苹果    |     2|     8|0.8   |    16",
+                              "字体＝宋体 |   1.5|     2|0     |     3", "", "合计：3.5 19",
+                              "会员：老王 积分：19/152", "", "找零：1"}));
+        CapturingPrinter printer;
+        QVERIFY(PrintReceiptText(printer, filled));
+        QCOMPARE(printer.lines.size(), 8); // the directive is not printed, the name is
+        QCOMPARE(printer.fonts.first(), QStringLiteral("黑体 9"));
+
+        data.customer = keys::kWalkInCustomer;
+        QVERIFY(!FillReceiptTemplate(text, data, shop.session).contains("会员"));
+    }
+
+    // Directive lines set the font for the lines after them and are not printed.
+    void receiptDirectives()
+    {
+        CapturingPrinter printer;
+        QVERIFY(PrintReceiptText(printer,
+                                 "标题\n粗体=开\n大字 字大小=14\n加粗\n字体=隶书\n粗体=关\n"
+                                 "字大小=x\n正文"));
+        QCOMPARE(printer.lines, (QStringList{"标题", "加粗", "正文"}));
+        QCOMPARE(printer.fonts, (QStringList{"黑体 9", "黑体 14 bold", "隶书 9"}));
+    }
+
+    // Without a template the built-in layout prints; reprinting needs the template; a
+    // printer that fails inside the settlement undoes the whole sale.
+    void builtInReceiptReprintAndPrinterFailure()
+    {
+        Shop shop(Dialect::Sqlite);
+        shop.session.settings.counterDiscountRate = "1";
+        shop.autoPrint();
+        CapturingPrinter printer;
+        auto till = shop.till();
+        till->setReceiptPrinter(&printer);
+        till->setWarehouse("主仓库");
+        QVERIFY(shop.scan(*till, "香蕉"));
+        const auto pay = [](SettlementForm &form) {
+            form.paidAmount = "10";
+            return form.confirm();
+        };
+        QVERIFY(till->settle(pay));
+        const int item = int(printer.lines.indexOf(" * 香蕉   "));
+        QVERIFY(item > 0);
+        QCOMPARE(printer.lines[item + 1], QStringLiteral("12345  1件 X 5元 = 5元"));
+        QVERIFY(printer.lines.contains("----------------------------"));
+        QVERIFY(printer.lines.contains("找钱：5元"));
+
+        QVERIFY(!till->reprint());
+        QCOMPARE(shop.prompter.messages().last(),
+                 QStringLiteral("重打上一单据，请先进入终端设置，开启高级小票模板！"));
+        QFile templateFile(ReceiptTemplatePath(shop.session));
+        QVERIFY(templateFile.open(QIODevice::WriteOnly));
+        templateFile.write("单号：%单号%\r\n");
+        templateFile.close();
+        QVERIFY(shop.scan(*till, "香蕉"));
+        const QString number = till->number();
+        QVERIFY(till->settle(pay));
+        printer.lines.clear();
+        QVERIFY(till->reprint());
+        QCOMPARE(printer.lines, (QStringList{"单号：" + number, ""}));
+
+        printer.failing = true;
+        QVERIFY(shop.scan(*till, "香蕉"));
+        const QString failed = till->number();
+        shop.prompter.clear();
+        QVERIFY(!till->settle(pay));
+        QCOMPARE(shop.prompter.messages().value(0).left(15),
+                 QStringLiteral("数据库更新失败，请稍后再试！"));
+        QCOMPARE(shop.count(shop.main(), "出入库集", "单据号 = :n", {{"n", failed}}), 0);
+        QCOMPARE(shop.stock("香蕉"), 48.0);
+        QCOMPARE(till->lines().rows.size(), 1);
     }
 
     void customerDisplay()
