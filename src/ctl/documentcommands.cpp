@@ -8,8 +8,10 @@
 #include "core/printing/messages.h"
 #include "core/printing/reportfiles.h"
 #include "core/printing/reporttemplate.h"
+#include "core/till/keys.h"
 #include "operatorsession.h"
 #include "render/reportrenderer.h"
+#include "tillcommands.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -53,6 +55,9 @@ int PostCommand(const CommandContext &context)
     QString error;
     if (!ReadJsonArgument(context.arguments.first(), &json, &error))
         return ReportNumber(false, {}, {error});
+    // The till's sales are settled as at the till, never by the back-office command.
+    if (json.value(QStringLiteral("type")).toString() == till::keys::kSaleType)
+        return PostCounterSaleCommand(context, json);
     return AsOperator(context, false, {}, [&](Session &session, QString *number) {
         const ScriptedPosting posting = PostDocumentFromJson(session, json);
         *number = posting.number;

@@ -1,7 +1,10 @@
 #include "tillcommands.h"
 
 #include "core/access/permissions.h"
+#include "core/documents/workingcopy.h"
 #include "core/mainwindow/menutable.h"
+#include "core/till/countersale.h"
+#include "core/till/keys.h"
 #include "core/till/tillsession.h"
 #include "operatorsession.h"
 
@@ -59,7 +62,103 @@ int RunAtTill(const CommandContext &context,
     });
 }
 
+void DescribeSettled(const till::CounterSaleResult &sale, QJsonObject *extra)
+{
+    extra->insert(QStringLiteral("number"), sale.number);
+    extra->insert(QStringLiteral("due"), sale.due);
+    extra->insert(QStringLiteral("change"), sale.change);
+    extra->insert(QStringLiteral("receipt"), sale.receipt);
+}
+
+// Scans the script's lines and customer into the till: each entry must find exactly one
+// row, as a scanner's code does.
+bool ScanSale(till::TillSession &till, const QJsonObject &json)
+{
+    Prompter &prompter = *till.session().prompter;
+    const QString salesman = json.value(QStringLiteral("salesman")).toString();
+    if (!salesman.isEmpty())
+        till.setSalesman(salesman);
+    const QString customer = json.value(QStringLiteral("customer")).toString();
+    if (!customer.isEmpty()) {
+        if (till.needsConsumptionPassword(customer)
+            && !till.checkConsumptionPassword(
+                customer, json.value(QStringLiteral("member-password")).toString()))
+            return false;
+        till.setCustomer(customer);
+    }
+    for (const QJsonValue &value : json.value(QStringLiteral("lines")).toArray()) {
+        const QJsonObject line = value.toObject();
+        const QString entry = line.value(QStringLiteral("entry")).toString();
+        const qsizetype found = till.lookup(entry).rows.rows.size();
+        if (found > 1) {
+            prompter.info(
+                QStringLiteral("“%1”找到 %2 个商品，请给出编码或条形码").arg(entry).arg(found),
+                QString());
+            return false;
+        }
+        if (!till.enter(0))
+            return false;
+        const QJsonValue quantity = line.value(QStringLiteral("数量"));
+        if (!quantity.isUndefined()
+            && !till.changeQuantity(int(till.lines().rows.size()) - 1,
+                                    quantity.isDouble() ? QString::number(quantity.toDouble())
+                                                        : quantity.toString()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+int TillSaleCommand(const CommandContext &context)
+{
+    if (context.arguments.size() != 1)
+        return ReportJson(false, {QStringLiteral("till-sale 需要 JSON 文件或 -")});
+    QJsonObject json;
+    QString error;
+    if (!ReadJsonArgument(context.arguments.first(), &json, &error))
+        return ReportJson(false, {error});
+    CommandContext atWarehouse = context;
+    const QString warehouse = json.value(QStringLiteral("warehouse")).toString();
+    if (!warehouse.isEmpty())
+        atWarehouse.options.insert(QStringLiteral("warehouse"), warehouse);
+    return RunAtTill(atWarehouse, [&](till::TillSession &till, QJsonObject *extra) {
+        Session &session = till.session();
+        if (!till.lines().rows.isEmpty()) {
+            session.prompter->info(
+                QStringLiteral("本机有未结算的前台销售单，请先在前台销售窗口结算或挂单"),
+                QString());
+            return false;
+        }
+        const QJsonValue paid = json.value(QStringLiteral("paid"));
+        const QString tendered =
+            paid.isDouble() ? QString::number(paid.toDouble(), 'f', 2) : paid.toString();
+        const bool settled = ScanSale(till, json) && till.settle([&](SettlementForm &form) {
+            form.remark = json.value(QStringLiteral("remark")).toString();
+            return till::AnswerSettlement(
+                form, *session.prompter, json.value(QStringLiteral("method")).toString(), tendered);
+        });
+        if (!settled) {
+            // The script's sale is not left behind on the workstation.
+            DeleteWorkingCopy(session, till::keys::kSaleType);
+            return false;
+        }
+        DescribeSettled(till.lastSale(), extra);
+        return true;
+    });
+}
+
+int PostCounterSaleCommand(const CommandContext &context, const QJsonObject &json)
+{
+    return RunAsOperator(context, [&](Session &session, QJsonObject *extra) {
+        if (!RequirePermission(session, kTillPermission))
+            return false;
+        const till::CounterSaleResult sale = till::PostCounterSaleFromJson(session, json);
+        if (sale.posted)
+            DescribeSettled(sale, extra);
+        return sale.posted;
+    });
+}
 
 int TillLookupCommand(const CommandContext &context)
 {

@@ -87,6 +87,58 @@ private slots:
     }
 
     // Payments, balance adjustments and daily entries from scripts, with the windows' checks.
+    // Till sales from scripts are settled as at the till: a "P-" number, no debt, the
+    // change and the receipt in the answer; a sale scanned by code through the folder's
+    // till; the member card refused to a customer without stored value.
+    void tillSales()
+    {
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QStringList as{"--home", home.path(), "--user", "管理员", "--password", "888888"};
+        QCOMPARE(Foodctl(as + QStringList{"demo"}).exitCode, 0);
+
+        const test::FoodctlRun posted =
+            Foodctl(as + QStringList{"post", "-"}, R"({"type": "前台销售单",
+            "header": {"仓库": "主仓库"},
+            "lines": [{"名称": "可乐", "规格": "500ml", "数量": 2, "单位": "瓶", "单价": 3}],
+            "settlement": {"paid": 10, "method": "现金"}})");
+        QVERIFY2(posted.exitCode == 0, qPrintable(posted.output));
+        QVERIFY(Json(posted).value("number").toString().startsWith("P-"));
+        QCOMPARE(Json(posted).value("due").toString(), "6");
+        QCOMPARE(Json(posted).value("change").toDouble(), 4.0);
+        QVERIFY(Json(posted).value("receipt").toString().contains("找钱：4元"));
+
+        const test::FoodctlRun shortOfDue =
+            Foodctl(as + QStringList{"post", "-"}, R"({"type": "前台销售单",
+            "header": {"仓库": "主仓库"},
+            "lines": [{"名称": "可乐", "数量": 2, "单位": "瓶", "单价": 3}],
+            "settlement": {"paid": 5}})");
+        QCOMPARE(shortOfDue.exitCode, 1);
+        QCOMPARE(Json(shortOfDue).value("messages").toArray().first().toString(),
+                 "付款金额小于折后金额，前台销售不允许欠款！ ");
+
+        const test::FoodctlRun scanned = Foodctl(as + QStringList{"till-sale", "-"}, R"({
+            "warehouse": "主仓库", "lines": [{"entry": "50002", "数量": 3}],
+            "method": "现金", "paid": 20})");
+        QVERIFY2(scanned.exitCode == 0, qPrintable(scanned.output));
+        QCOMPARE(Json(scanned).value("due").toString(), "9");
+        QCOMPARE(Json(scanned).value("change").toDouble(), 11.0);
+
+        const test::FoodctlRun card = Foodctl(as + QStringList{"till-sale", "-"}, R"({
+            "warehouse": "主仓库", "lines": [{"entry": "50002"}], "method": "会员卡支付"})");
+        QCOMPARE(card.exitCode, 1);
+        QVERIFY(Json(card)
+                    .value("messages")
+                    .toArray()
+                    .first()
+                    .toString()
+                    .startsWith("付款方式“会员卡支付”不可用"));
+        // Nothing of the refused sale stays on the workstation.
+        const test::FoodctlRun next = Foodctl(as + QStringList{"till-sale", "-"}, R"({
+            "warehouse": "主仓库", "lines": [{"entry": "50002"}], "paid": 3})");
+        QVERIFY2(next.exitCode == 0, qPrintable(next.output));
+    }
+
     void payAndDailyEntries()
     {
         QTemporaryDir home;

@@ -6,6 +6,7 @@
 #include "core/db/messages.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
+#include "core/documents/documentjson.h"
 #include "core/documents/keys.h"
 #include "core/documents/numbering.h"
 #include "core/startup/session.h"
@@ -273,6 +274,7 @@ CounterSaleResult SettleCounterSale(Session &session, const WorkingDocument &sal
 
         CounterSaleResult result;
         result.number = document.header.number;
+        result.due = Money(session, due);
         result.change = std::max(0.0, payment.tendered - due);
         if (result.change > 0 && devices.display)
             devices.display->show(DisplayKind::Change, Money(session, result.change));
@@ -313,6 +315,74 @@ CounterSaleResult SettleCounterSale(Session &session, const WorkingDocument &sal
     }
     prompter.info(db::messages::kUpdateFailed, QString());
     return {};
+}
+
+SettlementForm::Outcome AnswerSettlement(SettlementForm &form, Prompter &prompter,
+                                         const QString &method, const QString &tendered)
+{
+    if (!method.isEmpty()) {
+        if (!form.methods().contains(method)) {
+            prompter.info(QStringLiteral("付款方式“") + method
+                              + QStringLiteral("”不可用，可用的付款方式：")
+                              + form.methods().join(QStringLiteral("、")),
+                          kPromptCaption);
+            return SettlementForm::Outcome::Open;
+        }
+        form.selectMethod(method);
+    }
+    if (!form.paidReadOnly())
+        form.paidAmount = tendered;
+    return form.confirm();
+}
+
+CounterSaleResult PostCounterSaleFromJson(Session &session, const QJsonObject &json)
+{
+    Prompter &prompter = *session.prompter;
+    QStringList errors;
+    WorkingDocument sale = WorkingDocumentFromJson(json, &errors);
+    for (const QString &error : errors)
+        prompter.info(error, kPromptCaption);
+    if (!errors.isEmpty())
+        return {};
+    if (sale.header.warehouse.isEmpty()) {
+        prompter.info(QStringLiteral("对不起，请在屏幕左下角选择您要操作的仓库"),
+                      QStringLiteral("系统提示"));
+        return {};
+    }
+    if (sale.header.counterpart.isEmpty())
+        sale.header.counterpart = keys::kWalkInCustomer;
+    if (sale.header.number.isEmpty())
+        sale.header.number = NextTimeBasedNumber(session, keys::kNumberPrefix);
+    sale.header.preparer = session.user.userName;
+    sale.header.date = session.ServerNow();
+    double listTotal = 0, discounted = 0;
+    for (const DocumentLine &line : sale.lines) {
+        listTotal += line.quantity * line.listPrice;
+        discounted += line.amount();
+    }
+    const SystemSettings &settings = session.settings;
+    const QString due = AmountDue(discounted, settings.counterRounding, settings.dropSmallChange);
+    const MemberInfo member = LoadMemberInfo(session, sale.header.counterpart);
+    SettlementForm form(session, SettlementForm::Mode::FrontCounter, listTotal,
+                        CounterPaymentMethods(NumberFromText(due).value_or(0),
+                                              NumberFromText(member.balance).value_or(0)));
+    form.secondAmount = due;
+    form.selectMethod(form.methods().first());
+    const QJsonObject given = json.value(QStringLiteral("settlement")).toObject();
+    form.remark = given.value(QStringLiteral("remark")).toString();
+    const QJsonValue paid = given.value(QStringLiteral("paid"));
+    const QString tendered =
+        paid.isDouble() ? QString::number(paid.toDouble(), 'f', 2) : paid.toString();
+    if (AnswerSettlement(form, prompter,
+                         given.value(QStringLiteral("method")).toString(QStringLiteral("现金")),
+                         tendered)
+        != SettlementForm::Outcome::Confirmed)
+        return {};
+    CounterPayment payment;
+    payment.settlement = form.settlement();
+    payment.tendered = NumberFromText(form.paidAmount).value_or(0);
+    payment.discount = member.discount;
+    return SettleCounterSale(session, sale, payment, {});
 }
 
 QByteArray DrawerPulse()

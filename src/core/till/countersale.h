@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/documents/posting.h"
+#include "core/documents/settlementform.h"
 #include "core/documents/workingcopy.h"
 #include "display.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,7 @@
 namespace fm {
 
 struct Session;
+class Prompter;
 
 namespace till {
 
@@ -57,6 +60,7 @@ struct CounterSaleResult
     QString number;    // the number posted under
     double change = 0; // tendered − due, when positive
     QString receipt;   // the receipt as printed, line by line
+    QString due;       // the amount due as settled
 };
 
 // Posts a till sale in this order, in one transaction on the main and (separate) member
@@ -66,6 +70,19 @@ struct CounterSaleResult
 // replaced by the next free one. The caller removes the sale's drafts afterwards.
 CounterSaleResult SettleCounterSale(Session &session, const WorkingDocument &sale,
                                     const CounterPayment &payment, const CounterDevices &devices);
+
+// Answers the settlement dialog as a script does: the payment method (empty: the one
+// offered first; one not offered is refused and told) and the amount tendered (ignored
+// when the member card pays), then confirms with the dialog's own checks.
+SettlementForm::Outcome AnswerSettlement(SettlementForm &form, Prompter &prompter,
+                                         const QString &method, const QString &tendered);
+
+// A 前台销售单 handed in by a script, as JSON of the posting command ({"header": {"对象",
+// "仓库", "业务员"}, "lines": [...], "settlement": {"paid", "method", "remark"}}), settled
+// as at the till: its "P-" number (unless one is given), the amount due rounded as set,
+// the member card only for a stored value that covers it, no debt, points, and a receipt
+// (returned, not printed). Refusals are told through the prompter.
+CounterSaleResult PostCounterSaleFromJson(Session &session, const QJsonObject &json);
 
 // The raw bytes that open a cash drawer hung on a receipt printer (ESC p 0 255 255).
 QByteArray DrawerPulse();
