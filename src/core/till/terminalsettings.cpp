@@ -32,34 +32,36 @@ bool Saved(Session &session, IniFile &file)
     return false;
 }
 
+using Columns = QList<std::pair<QString, QVariant>>;
+
 // Writes the one row of 前台设置, appending it when the table is empty; told on failure.
-bool WriteCounterRow(Session &session, const QStringList &columns, const db::Params &values)
+bool WriteCounterRow(Session &session, const Columns &columns)
 {
     db::Connection &print = session.connections.PrintConnection();
     db::Transaction transaction(print);
-    QStringList assignments;
-    for (const QString &column : columns)
-        assignments.append(column + QStringLiteral(" = :") + column);
-    db::Params params = values;
+    QStringList names, placeholders, assignments;
+    db::Params params;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString placeholder = QStringLiteral(":v%1").arg(i);
+        names.append(columns[i].first);
+        placeholders.append(placeholder);
+        assignments.append(columns[i].first + QStringLiteral(" = ") + placeholder);
+        params.insert(placeholder.mid(1), columns[i].second);
+    }
     bool ok = transaction.isActive();
-    db::SqlRun first;
+    std::optional<db::RowSet> first;
     if (ok)
-        first = db::RunSql(print, QStringLiteral("select top 1 ID from 前台设置 order by ID"));
-    ok = ok && first.ok();
-    if (ok && first.next()) {
-        params.insert(QStringLiteral("id"), first.value(QStringLiteral("ID")));
-        first = {};
+        first = db::QueryRows(print, QStringLiteral("select top 1 ID from 前台设置 order by ID"));
+    ok = ok && first.has_value();
+    if (ok && !first->rows.isEmpty()) {
+        params.insert(QStringLiteral("id"), first->value(0, QStringLiteral("ID")));
         ok = db::Run(print,
                      QStringLiteral("update 前台设置 set ") + assignments.join(QStringLiteral(", "))
                          + QStringLiteral(" where ID = :id"),
                      params);
     } else if (ok) {
-        first = {};
-        QStringList placeholders;
-        for (const QString &column : columns)
-            placeholders.append(u':' + column);
         ok = db::Run(print,
-                     QStringLiteral("insert into 前台设置 (") + columns.join(QStringLiteral(", "))
+                     QStringLiteral("insert into 前台设置 (") + names.join(QStringLiteral(", "))
                          + QStringLiteral(") values (") + placeholders.join(QStringLiteral(", "))
                          + u')',
                      params);
@@ -159,17 +161,13 @@ bool SaveBasicTerminalSettings(Session &session, const BasicTerminalSettings &se
 
 bool SaveReceiptPageSettings(Session &session, const ReceiptPageSettings &settings)
 {
-    db::Params values{{"自动打印", settings.autoPrint}};
-    QStringList columns;
+    Columns columns;
     for (int i = 0; i < 3; ++i) {
-        const QString title = QStringLiteral("标题%1").arg(i + 1);
-        const QString footnote = QStringLiteral("脚注%1").arg(i + 1);
-        columns << title << footnote;
-        values.insert(title, settings.titles[i]);
-        values.insert(footnote, settings.footnotes[i]);
+        columns.append({QStringLiteral("标题%1").arg(i + 1), settings.titles[i]});
+        columns.append({QStringLiteral("脚注%1").arg(i + 1), settings.footnotes[i]});
     }
-    columns << QStringLiteral("自动打印");
-    if (!WriteCounterRow(session, columns, values))
+    columns.append({QStringLiteral("自动打印"), settings.autoPrint});
+    if (!WriteCounterRow(session, columns))
         return false;
     bool ok = false;
     const int copies = settings.copies.trimmed().toInt(&ok);
@@ -194,17 +192,14 @@ bool SaveReceiptPageSettings(Session &session, const ReceiptPageSettings &settin
 
 bool SaveScaleSettings(Session &session, const ScaleSettings &settings)
 {
-    QStringList columns{QStringLiteral("条码秤识别码"), QStringLiteral("商品编码位数")};
     bool ok = false;
     const int digits = settings.codeDigits.trimmed().toInt(&ok);
-    db::Params values{
-        {"条码秤识别码", settings.prefix},
-        {"商品编码位数", ok ? QVariant(digits) : QVariant(QMetaType(QMetaType::Int))}};
-    if (!settings.output.isEmpty()) {
-        columns << QStringLiteral("条码秤输出类型");
-        values.insert(QStringLiteral("条码秤输出类型"), settings.output);
-    }
-    return WriteCounterRow(session, columns, values);
+    Columns columns{{QStringLiteral("条码秤识别码"), settings.prefix},
+                    {QStringLiteral("商品编码位数"),
+                     ok ? QVariant(digits) : QVariant(QMetaType(QMetaType::Int))}};
+    if (!settings.output.isEmpty())
+        columns.append({QStringLiteral("条码秤输出类型"), settings.output});
+    return WriteCounterRow(session, columns);
 }
 
 bool SaveDisplaySettings(Session &session, const DisplaySettings &settings)

@@ -1,4 +1,5 @@
 #include "core/common/checksums.h"
+#include "core/common/gbk.h"
 #include "core/common/passworddigest.h"
 #include "core/db/upgrade.h"
 #include "core/till/countersale.h"
@@ -8,11 +9,15 @@
 #include "core/till/messages.h"
 #include "core/till/pricing.h"
 #include "core/till/receipt.h"
+#include "core/till/terminalsettings.h"
 #include "core/till/tillsession.h"
 #include "postingfixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace fm;
@@ -776,6 +781,77 @@ private slots:
         QCOMPARE(shop.count(shop.main(), "出入库集", "单据号 = :n", {{"n", failed}}), 0);
         QCOMPARE(shop.stock("香蕉"), 48.0);
         QCOMPARE(till->lines().rows.size(), 1);
+    }
+
+    // The drawer's pulse reaches a device file and a network printer's raw port.
+    void drawerConnections()
+    {
+        QTemporaryDir folder;
+        const QString device = folder.filePath("lp0");
+        QVERIFY(OpenDrawer(device)->write(DrawerPulse()));
+        QFile written(device);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray::fromHex("1b7000ffff"));
+
+        QTcpServer printer;
+        QVERIFY(printer.listen(QHostAddress::LocalHost));
+        QByteArray received;
+        connect(&printer, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = printer.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, this,
+                    [&, socket] { received += socket->readAll(); });
+        });
+        QVERIFY(OpenDrawer(QStringLiteral("127.0.0.1:%1").arg(printer.serverPort()))
+                    ->write(DrawerPulse()));
+        QTRY_COMPARE(received, DrawerPulse());
+        QVERIFY(!OpenDrawer(folder.filePath("missing/lp0"))->write(DrawerPulse()));
+    }
+
+    // Each page of the terminal settings is stored where the till reads it; a database that
+    // refuses the write is told and nothing claims success.
+    void terminalSettings()
+    {
+        Shop shop(Dialect::Sqlite);
+        TerminalSettings settings = ReadTerminalSettings(shop.session);
+        QCOMPARE(settings.basic.unitMode, QStringLiteral("主计量单位"));
+        settings.basic.salePriceColumn = PriceColumnOfName("会员价");
+        settings.basic.precision = "角";
+        settings.basic.dropSmallChange = true;
+        settings.basic.shopName = "二号店";
+        QVERIFY(SaveBasicTerminalSettings(shop.session, settings.basic));
+        settings.receipt.titles[0] = "欢迎";
+        settings.receipt.autoPrint = true;
+        settings.receipt.copies = "x";
+        settings.receipt.templateText = "单号：%单号%";
+        QVERIFY(SaveReceiptPageSettings(shop.session, settings.receipt));
+        settings.scale = {"28", "5", "金额"};
+        QVERIFY(SaveScaleSettings(shop.session, settings.scale));
+        settings.scale.output.clear(); // neither button: the output type stays
+        QVERIFY(SaveScaleSettings(shop.session, settings.scale));
+        settings.display = {"com3", "9600", true};
+        QVERIFY(SaveDisplaySettings(shop.session, settings.display));
+
+        const TerminalSettings read = ReadTerminalSettings(shop.session);
+        QCOMPARE(read.basic.salePriceColumn, QStringLiteral("特价"));
+        QCOMPARE(PriceNameOfColumn(read.basic.salePriceColumn), QStringLiteral("会员价"));
+        QCOMPARE(read.basic.precision, QStringLiteral("角"));
+        QCOMPARE(read.basic.shopName, QStringLiteral("二号店"));
+        QCOMPARE(read.receipt.titles[0], QStringLiteral("欢迎"));
+        QVERIFY(read.receipt.autoPrint);
+        QCOMPARE(read.receipt.copies, QStringLiteral("1"));
+        QCOMPARE(read.scale.prefix, QStringLiteral("28"));
+        QCOMPARE(read.scale.output, QStringLiteral("金额"));
+        QCOMPARE(read.display.port, QStringLiteral("com3"));
+        QVERIFY(read.display.on);
+        QCOMPARE(ReadLookupSettings(shop.session).scale.codeDigits, 5);
+        QFile templateFile(ReceiptTemplatePath(shop.session));
+        QVERIFY(templateFile.open(QIODevice::ReadOnly));
+        QCOMPARE(templateFile.readAll(), ToGbk(u"单号：%单号%")); // the system code page
+
+        shop.exec(shop.print(), "drop table 前台设置");
+        shop.prompter.clear();
+        QVERIFY(!SaveScaleSettings(shop.session, settings.scale));
+        QCOMPARE(shop.prompter.messages().size(), 1);
     }
 
     void customerDisplay()
