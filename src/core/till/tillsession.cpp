@@ -4,7 +4,6 @@
 #include "core/common/checksums.h"
 #include "core/common/inifile.h"
 #include "core/common/numberformat.h"
-#include "core/common/passworddigest.h"
 #include "core/common/prompter.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
@@ -16,6 +15,7 @@
 #include "core/startup/session.h"
 #include "core/startup/settingkeys.h"
 #include "keys.h"
+#include "members.h"
 #include "messages.h"
 #include "pricing.h"
 #include "receipt.h"
@@ -59,17 +59,6 @@ std::optional<double> AskFactor(Prompter &prompter, const QString &caption)
     if (*factor == 0)
         return std::nullopt;
     return factor;
-}
-
-std::optional<QString> StoredConsumptionPassword(Session &session, const QString &customer)
-{
-    db::SqlRun run =
-        db::RunSql(session.connections.MemberConnection(),
-                   QStringLiteral("select 密码 from 对象管理 where 对象类型 = :k and 名称 = :n"),
-                   {{"k", documents::keys::kCustomerKind}, {"n", customer}});
-    if (!run.next())
-        return std::nullopt;
-    return run.value(QStringLiteral("密码")).toString();
 }
 
 } // namespace
@@ -601,32 +590,12 @@ db::RowSet TillSession::customerChoices() const
 
 bool TillSession::needsConsumptionPassword(const QString &customer) const
 {
-    return !StoredConsumptionPassword(m_session, customer).value_or(QString()).isEmpty();
+    return HasConsumptionPassword(m_session, customer);
 }
 
 bool TillSession::checkConsumptionPassword(const QString &customer, const QString &typed)
 {
-    const QString stored = StoredConsumptionPassword(m_session, customer).value_or(QString());
-    if (stored.isEmpty())
-        return true;
-    const bool digest = IsPasswordDigest(stored);
-    if (digest ? !MatchesPasswordDigest(stored, typed) : typed != stored) {
-        m_session.prompter->info(msg::kWrongConsumptionPassword, msg::kSystemPromptCaption);
-        return false;
-    }
-    if (!digest) {
-        // A password kept in clear by an older version is replaced by its digest now; when
-        // that fails it is tried again at the next check.
-        db::Run(
-            m_session.connections.MemberConnection(),
-            QStringLiteral("update 对象管理 set 密码 = :d where 对象类型 = :k and 名称 = :n and "
-                           "密码 = :old"),
-            {{"d", MakePasswordDigest(typed)},
-             {"k", documents::keys::kCustomerKind},
-             {"n", customer},
-             {"old", stored}});
-    }
-    return true;
+    return CheckConsumptionPassword(m_session, customer, typed);
 }
 
 void TillSession::setCustomer(const QString &customer)
