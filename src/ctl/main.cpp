@@ -209,6 +209,8 @@ const Command kCommands[] = {
      "FILE|-  以 --user/--password 登录，按 JSON 录入并结算一张前台销售单（商品按编码或条形码）",
      TillSaleCommand},
     {"till-hold", "以 --user/--password 登录，把本机的当前前台销售单挂单", TillHoldCommand},
+    {"exchange", "MEMBER FILE|-  以 --user/--password 登录，按 JSON 的礼品行为会员兑换积分",
+     ExchangeCommand},
     {"till-recall", "NUMBER  以 --user/--password 登录，取出挂起的前台销售单作为当前销售单",
      TillRecallCommand},
 };

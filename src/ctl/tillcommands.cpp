@@ -5,11 +5,14 @@
 #include "core/mainwindow/menutable.h"
 #include "core/till/countersale.h"
 #include "core/till/keys.h"
+#include "core/till/members.h"
 #include "core/till/tillsession.h"
 #include "operatorsession.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace fm::ctl {
 
@@ -157,6 +160,57 @@ int PostCounterSaleCommand(const CommandContext &context, const QJsonObject &jso
         if (sale.posted)
             DescribeSettled(sale, extra);
         return sale.posted;
+    });
+}
+
+int ExchangeCommand(const CommandContext &context)
+{
+    if (context.arguments.size() != 2)
+        return ReportJson(false, {QStringLiteral("exchange 需要 MEMBER 和 JSON 文件或 -")});
+    QJsonObject json;
+    QString error;
+    if (!ReadJsonArgument(context.arguments[1], &json, &error))
+        return ReportJson(false, {error});
+    return RunAsOperator(context, [&](Session &session, QJsonObject *extra) {
+        if (!RequirePermission(session, QStringLiteral("积分兑换")))
+            return false;
+        const std::optional<QList<till::Gift>> gifts = till::LoadGifts(session);
+        if (!gifts)
+            return false;
+        QList<till::ExchangeLine> lines;
+        for (const QJsonValue &value : json.value(QStringLiteral("lines")).toArray()) {
+            const QJsonObject given = value.toObject();
+            const auto text = [&](const char *key) {
+                return given.value(QString::fromUtf8(key)).toString();
+            };
+            till::ExchangeLine line;
+            line.name = text("名称");
+            const auto gift = std::find_if(gifts->begin(), gifts->end(), [&](const till::Gift &g) {
+                return g.name == line.name;
+            });
+            if (gift == gifts->end()) {
+                session.prompter->info(QStringLiteral("礼品“") + line.name
+                                           + QStringLiteral("”不在礼品表里"),
+                                       QString());
+                return false;
+            }
+            line.points = gift->points;
+            line.unit = gift->unit;
+            line.quantity = given.value(QStringLiteral("数量")).toDouble(1);
+            line.warehouse = text("仓库");
+            line.batch = text("批号");
+            line.specification = text("规格");
+            line.size = text("尺码");
+            line.colour = text("颜色");
+            lines.append(line);
+        }
+        const till::ExchangeResult done =
+            till::ExchangePoints(session, context.arguments.first(), lines);
+        if (done.ok) {
+            extra->insert(QStringLiteral("number"), done.number);
+            extra->insert(QStringLiteral("points"), done.points);
+        }
+        return done.ok;
     });
 }
 

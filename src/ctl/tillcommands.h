@@ -30,6 +30,11 @@ int TillSaleCommand(const CommandContext &context);
 // post FILE|- of a 前台销售单: settled as at the till (see PostCounterSaleFromJson).
 int PostCounterSaleCommand(const CommandContext &context, const QJsonObject &json);
 
+// exchange MEMBER FILE|-: a points exchange of gift lines ({"lines": [{"名称", "数量",
+// "仓库", "批号", "规格", "尺码", "颜色"}]}); points per unit and unit from the gift
+// catalogue. Prints the record's number and the points left.
+int ExchangeCommand(const CommandContext &context);
+
 // till-hold: holds the sale in progress. till-recall NUMBER: makes a held sale current.
 int TillHoldCommand(const CommandContext &context);
 int TillRecallCommand(const CommandContext &context);

@@ -378,6 +378,50 @@ private slots:
             4.0);
         QCOMPARE(shop.number("select count(*) from 临时数据表 where 表类 = '前台销售单'"), 4.0);
     }
+
+    // Four workstations exchange points of one member at once: the points pay for two
+    // exchanges; the others are refused and change nothing.
+    void exchangesOfOneMemberAtOnce_data() { AddShops(); }
+    void exchangesOfOneMemberAtOnce()
+    {
+        QFETCH(bool, shared);
+        if (ServerMissing(shared))
+            QSKIP("FOODMGR_TEST_PG is not set");
+        Shop shop;
+        QVERIFY(OpenShop(shop, shared));
+        QVERIFY(db::Run(shop.data(), "insert into 对象管理 (对象类型, 名称, 积分) values ('顾客', "
+                                     "'积分会员', 100)"));
+        QVERIFY(db::Run(shop.data(), "insert into 临时数据表 (表类, 名称, 单价, 数量, 单位) values "
+                                     "('礼品表', '可乐', 40, 5, '瓶')"));
+        db::SqlRun row = db::RunSql(shop.data(), "select 仓库, 规格, 批号 from 商品库 where 名称 = "
+                                                 "'可乐' and 库存数量 > 10 order by ID");
+        QVERIFY(row.next());
+        const QJsonObject line{{"名称", "可乐"},
+                               {"数量", 1},
+                               {"仓库", row.value("仓库").toString()},
+                               {"规格", row.value("规格").toString()},
+                               {"批号", row.value("批号").toString()}};
+        row = {};
+        const double stockBefore = shop.stock("可乐");
+        const QByteArray input =
+            QJsonDocument(QJsonObject{{"lines", QJsonArray{line}}}).toJson(QJsonDocument::Compact);
+        const QList<QJsonObject> answers = shop.runTogether(
+            QList<QStringList>(4, {"exchange", "积分会员", "-"}), QList<QByteArray>(4, input));
+        int done = 0;
+        for (const QJsonObject &answer : answers) {
+            if (answer.value("ok").toBool()) {
+                ++done;
+                continue;
+            }
+            QCOMPARE(answer.value("messages").toArray().first().toString(),
+                     "当前积分不足，兑换取消！        ");
+        }
+        QCOMPARE(done, 2);
+        QCOMPARE(shop.number("select 积分 from 对象管理 where 名称 = '积分会员'"), 20.0);
+        QCOMPARE(shop.number("select 数量 from 临时数据表 where 表类 = '礼品表'"), 3.0);
+        QCOMPARE(shop.stock("可乐"), stockBefore - 2);
+        QCOMPARE(shop.number("select count(*) from 临时数据表 where 表类 = '积分兑换纪录'"), 2.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFoodctlConcurrency)
