@@ -102,17 +102,9 @@ struct Shop : test::PostingFixture
              {{"a", true}});
     }
 
-    void scaleRule(const QString &prefix, const QString &output)
-    {
-        exec(print(), "delete from 前台设置");
-        exec(print(),
-             "insert into 前台设置 (条码秤识别码, 商品编码位数, 条码秤输出类型) values (:p, 5, :o)",
-             {{"p", prefix}, {"o", output}});
-    }
-
+    // A till on the shop's databases; a second one is the till after a restart.
     std::unique_ptr<TillSession> till() { return std::make_unique<TillSession>(session); }
 
-    // A fresh till on the same databases, as after a restart of the program.
     double lineValue(TillSession &till, int row, const char *column)
     {
         return till.lines().value(row, QString::fromUtf8(column)).toDouble();
