@@ -1,22 +1,42 @@
 #include "core/common/messages.h"
+#include "core/till/countersale.h"
 #include "core/till/keys.h"
 #include "core/till/messages.h"
+#include "core/till/receipt.h"
+#include "core/till/terminalsettings.h"
 #include "core/till/tillsession.h"
 #include "postingfixture.h"
 #include "ui/common/datagrid.h"
 #include "ui/documents/tform_db_qudang.h"
+#include "ui/documents/tform_end_db.h"
+#include "ui/till/receiptprinter.h"
 #include "ui/till/settingcolour.h"
+#include "ui/till/tform_pass.h"
 #include "ui/till/tform_pos.h"
+#include "ui/till/tform_posyulan.h"
+#include "ui/till/tform_qtset.h"
 #include "ui/till/tform_xiugaishulian.h"
 #include "ui/till/tillentrybox.h"
 #include "whenshown.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
 
 using namespace fm;
 using namespace fm::ui;
@@ -54,6 +74,62 @@ void Scan(QLineEdit *entry, const QString &code)
 {
     QTest::keyClicks(entry, code);
     QTest::keyClick(entry, Qt::Key_Return);
+}
+
+// A receipt printer that keeps what it was given.
+struct CapturingPrinter : till::TextPrinter
+{
+    bool available() const override { return true; }
+    bool begin(const QString &) override { return true; }
+    void setFont(const QString &family, int pointSize, bool bold) override
+    {
+        fonts.append(QStringLiteral("%1 %2%3").arg(family).arg(pointSize).arg(bold ? " bold" : ""));
+    }
+    bool printLine(const QString &text) override
+    {
+        lines.append(text);
+        return true;
+    }
+    bool end() override { return true; }
+
+    QStringList fonts;
+    QStringList lines;
+};
+
+struct CapturingSink : till::ByteSink
+{
+    explicit CapturingSink(QByteArray &bytes)
+        : written(bytes)
+    {}
+    bool write(const QByteArray &bytes) override
+    {
+        written += bytes;
+        return true;
+    }
+    QByteArray &written;
+};
+
+template<typename Widget> Widget *Child(const QWidget &parent, const char *name)
+{
+    auto *child = parent.findChild<Widget *>(QString::fromLatin1(name));
+    if (!child)
+        qWarning("no child %s", name);
+    return child;
+}
+
+// Chinese text arrives from an input method as a whole, the rest key by key.
+void Type(QLineEdit *field, const QString &text)
+{
+    field->clear();
+    if (text.front().unicode() > 0x7f)
+        field->insert(text);
+    else
+        QTest::keyClicks(field, text);
+}
+
+void Click(const QWidget &window, const char *name)
+{
+    QTest::mouseClick(Child<QPushButton>(window, name), Qt::LeftButton);
 }
 
 } // namespace
@@ -176,6 +252,209 @@ private slots:
         QTest::keyClick(window->entryBox()->edit(), Qt::Key_Escape);
         QTRY_VERIFY(window.isNull());
         QCOMPARE(till::ReadTillWindowSettings(shop.session).defaultWarehouse, "主仓库");
+    }
+
+    // A sale scanned, rounded off with F5, paid in cash with change by keys, and the
+    // receipt printed and the drawer opened on the way.
+    void saleSettledInCashIsPrinted()
+    {
+        Shop shop;
+        shop.grant("销售时允许修改售价");
+        till::ReceiptPageSettings receipt;
+        receipt.autoPrint = true;
+        QVERIFY(till::SaveReceiptPageSettings(shop.session, receipt));
+        TForm_POS window(shop.session);
+        CapturingPrinter printer;
+        QByteArray drawer;
+        window.till().setReceiptPrinter(&printer);
+        window.till().setDrawer(std::make_unique<CapturingSink>(drawer));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLineEdit *entry = window.entryBox()->edit();
+        Scan(entry, "1001");
+        Scan(entry, "3003");
+        const QString number = window.till().number();
+
+        WhenShown<TForm_END_db>([](TForm_END_db &dialog) {
+            QCOMPARE(dialog.windowTitle(), "结算");
+            auto *paid = Child<QLineEdit>(dialog, "paid");
+            QCOMPARE(dialog.focusWidget(), paid);
+            QCOMPARE(Child<QLineEdit>(dialog, "first")->text(), "17");
+            QCOMPARE(Child<QComboBox>(dialog, "method")->currentText(), "现金");
+            QVERIFY(Child<QLineEdit>(dialog, "second")->isReadOnly());
+            QVERIFY(!Child<QComboBox>(dialog, "invoice")->isVisible());
+            QCOMPARE(Child<QLabel>(dialog, "change")->text(), "应找金额：");
+            WhenShown<TForm_pass>([](TForm_pass &box) {
+                QCOMPARE(box.windowTitle(), "结算抹零");
+                QCOMPARE(box.text(), "17.00");
+                QTest::keyClicks(box.field(), "15");
+                QTest::keyClick(box.field(), Qt::Key_Return);
+            });
+            QTest::keyClick(paid, Qt::Key_F5);
+            QCOMPARE(Child<QLineEdit>(dialog, "second")->text(), "15");
+            QTest::keyClicks(paid, "2a0");
+            QCOMPARE(paid->text(), "20");
+            QCOMPARE(Child<QLabel>(dialog, "change")->text(), "应找金额：5元");
+            QTest::keyClick(paid, Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
+        });
+        QTest::keyClick(entry, Qt::Key_Plus);
+
+        QCOMPARE(window.till().lastSale().number, number);
+        QCOMPARE(window.till().lastSale().change, 5.0);
+        QVERIFY(window.till().lines().rows.isEmpty());
+        QVERIFY(window.till().number() != number);
+        QVERIFY2(printer.lines.contains("找钱：5元"), qPrintable(printer.lines.join('\n')));
+        QCOMPARE(drawer, till::DrawerPulse());
+        QCOMPARE(window.focusWidget(), entry);
+    }
+
+    // Each page saved through its own "保存" and read back as the till will read it;
+    // "取消" still keeps the drawer choice.
+    void terminalSettingsSaveEachPage()
+    {
+        Shop shop;
+        {
+            TForm_QTset settings(shop.session);
+            settings.show();
+            QCOMPARE(settings.windowTitle(), "前台设置");
+            const QTabWidget &pages = *settings.pages();
+            QCOMPARE(pages.count(), 4);
+            QCOMPARE(pages.tabText(1), "小票打印设置 ");
+            QCOMPARE(pages.currentIndex(), 0);
+            QCOMPARE(settings.focusWidget(), Child<QLineEdit>(settings, "shopName"));
+            auto *unit = Child<QComboBox>(settings, "unitMode");
+            QCOMPARE(unit->currentText(), "主计量单位");
+            QVERIFY(!unit->isEnabled());
+            Type(Child<QLineEdit>(settings, "shopName"), "二号门店");
+            Child<QComboBox>(settings, "salePrice")->setCurrentText("会员价");
+            Type(Child<QLineEdit>(settings, "defaultDiscount"), "0.9x");
+            Child<QComboBox>(settings, "precision")->setCurrentText("角");
+            Child<QCheckBox>(settings, "dropSmallChange")->setChecked(true);
+            Click(settings, "saveBasic");
+            QVERIFY(!settings.isVisible());
+            QVERIFY(!settings.changed());
+        }
+        till::TerminalSettings read = till::ReadTerminalSettings(shop.session);
+        QCOMPARE(read.basic.shopName, "二号门店");
+        QCOMPARE(read.basic.salePriceColumn, "特价");
+        QCOMPARE(read.basic.defaultDiscount, "0.9");
+        QCOMPARE(read.basic.precision, "角");
+        QVERIFY(read.basic.dropSmallChange);
+
+        {
+            TForm_QTset settings(shop.session);
+            settings.show();
+            settings.pages()->setCurrentIndex(1);
+            QVERIFY(!Child<QPlainTextEdit>(settings, "templateEditor")->isVisible());
+            QVERIFY(!Child<QPushButton>(settings, "templatePreview")->isVisible());
+            Type(Child<QLineEdit>(settings, "title1"), "欢迎光临");
+            Type(Child<QLineEdit>(settings, "footnote3"), "谢谢惠顾");
+            Child<QCheckBox>(settings, "autoPrint")->setChecked(true);
+            Type(Child<QLineEdit>(settings, "copies"), "x3");
+            Click(settings, "templateEditing");
+            QVERIFY(Child<QPlainTextEdit>(settings, "templateEditor")->isVisible());
+            QVERIFY(settings.sizeHint().height() <= 700);
+            Click(settings, "saveReceipt");
+            QVERIFY(settings.changed());
+        }
+        read = till::ReadTerminalSettings(shop.session);
+        QCOMPARE(read.receipt.titles[0], "欢迎光临");
+        QCOMPARE(read.receipt.footnotes[2], "谢谢惠顾");
+        QVERIFY(read.receipt.autoPrint);
+        QCOMPARE(read.receipt.copies, "3");
+        QVERIFY(QFile::exists(till::ReceiptTemplatePath(shop.session)));
+
+        {
+            // With a template the editor is always shown, and the preview offered instead.
+            TForm_QTset settings(shop.session);
+            settings.show();
+            settings.pages()->setCurrentIndex(1);
+            QVERIFY(Child<QPlainTextEdit>(settings, "templateEditor")->isVisible());
+            QVERIFY(!Child<QPushButton>(settings, "templateEditing")->isVisible());
+            QVERIFY(!Child<QCheckBox>(settings, "discountedPrices")->isVisible());
+            WhenShown<TForm_posyulan>([](TForm_posyulan &preview) {
+                QCOMPARE(preview.windowTitle(), "小票格式预览");
+                QCOMPARE(preview.view()->document()->firstBlock().text(), QString(52, '|'));
+                QCOMPARE(preview.printAction()->text(), "打印");
+            });
+            Click(settings, "templatePreview");
+
+            settings.pages()->setCurrentIndex(2);
+            Type(Child<QLineEdit>(settings, "scalePrefix"), "218");
+            Type(Child<QLineEdit>(settings, "codeDigits"), "5a");
+            Child<QRadioButton>(settings, "weightOutput")->setChecked(true);
+            Click(settings, "saveScale");
+            QVERIFY(settings.changed());
+        }
+        read = till::ReadTerminalSettings(shop.session);
+        QCOMPARE(read.scale.prefix, "21");
+        QCOMPARE(read.scale.codeDigits, "5");
+        QCOMPARE(read.scale.output, "重量");
+
+        {
+            TForm_QTset settings(shop.session);
+            settings.show();
+            settings.pages()->setCurrentIndex(3);
+            Child<QComboBox>(settings, "displayPort")->setCurrentText("com3");
+            Child<QComboBox>(settings, "displayBaud")->setCurrentText("9600");
+            Child<QCheckBox>(settings, "displayOn")->setChecked(true);
+            Click(settings, "saveDisplay");
+            QVERIFY(settings.changed());
+        }
+        read = till::ReadTerminalSettings(shop.session);
+        QCOMPARE(read.display.port, "com3");
+        QCOMPARE(read.display.baud, "9600");
+        QVERIFY(read.display.on);
+
+        {
+            TForm_QTset settings(shop.session);
+            settings.show();
+            Child<QCheckBox>(settings, "drawerAfterSettle")->setChecked(false);
+            Click(settings, "cancelBasic");
+            QVERIFY(!settings.isVisible());
+        }
+        QVERIFY(!till::ReadTerminalSettings(shop.session).basic.drawerAfterSettle);
+    }
+
+    // "终端设置" behind its permission; on closing, the till shows the new shop name and
+    // default discount.
+    void terminalSettingsApplyToTheTill()
+    {
+        Shop shop;
+        TForm_POS window(shop.session);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *button = Child<QToolButton>(window, "terminalSettings");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(shop.prompter.entries().last().caption, messages::kNoPermissionCaption);
+
+        shop.grant("操作员帐户管理");
+        WhenShown<TForm_QTset>([](TForm_QTset &settings) {
+            Type(Child<QLineEdit>(settings, "shopName"), "二号门店");
+            Type(Child<QLineEdit>(settings, "defaultDiscount"), "0.8");
+            Click(settings, "saveBasic");
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(Label(window, "shopName"), "二号门店");
+        QCOMPARE(Label(window, "discount"), "0.8");
+        QCOMPARE(window.focusWidget(), window.entryBox()->edit());
+    }
+
+    // The printer back end, on a PDF file: a long receipt runs over onto further pages.
+    void receiptPrinterPrintsPages()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("receipt.pdf");
+        QtReceiptPrinter printer(file);
+        QVERIFY(printer.available());
+        QVERIFY(printer.begin("小票"));
+        printer.setFont("隶书", 14, true);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(printer.printLine(QStringLiteral("第%1行 苹果 1 X 5 = 5元").arg(i)));
+        QVERIFY(printer.end());
+        QVERIFY(QFile(file).size() > 0);
+        QVERIFY(!printer.printLine("after the end"));
     }
 
     void storedColours_data()

@@ -121,9 +121,14 @@ TerminalSettings ReadTerminalSettings(Session &session)
     db::SqlRun row = db::RunSql(
         session.connections.PrintConnection(),
         QStringLiteral("select top 1 条码秤识别码, 商品编码位数 from 前台设置 order by ID"));
+    // Values never saved show the window's defaults.
     if (row.next()) {
-        s.scale.prefix = row.value(QStringLiteral("条码秤识别码")).toString();
-        s.scale.codeDigits = row.value(QStringLiteral("商品编码位数")).toString();
+        const QString prefix = row.value(QStringLiteral("条码秤识别码")).toString();
+        const QString digits = row.value(QStringLiteral("商品编码位数")).toString();
+        if (!prefix.isEmpty())
+            s.scale.prefix = prefix;
+        if (!digits.isEmpty())
+            s.scale.codeDigits = digits;
     }
     s.scale.output = lookup.scale.output;
 

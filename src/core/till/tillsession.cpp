@@ -88,6 +88,14 @@ bool WriteTillSetting(const Session &session, const QString &key, const QString 
     return file.save();
 }
 
+std::unique_ptr<CustomerDisplay> OpenCustomerDisplay(const TillWindowSettings &settings)
+{
+    if (!settings.displayOn)
+        return std::make_unique<CustomerDisplay>();
+    return std::make_unique<CustomerDisplay>(
+        OpenSerialDisplay(settings.displayPort, settings.displayBaud));
+}
+
 MemberInfo LoadMemberInfo(Session &session, const QString &customer)
 {
     MemberInfo info;
@@ -767,6 +775,17 @@ bool TillSession::reprint()
     if (!m_printer)
         return false;
     return ReprintLastReceipt(m_session, *m_printer);
+}
+
+void TillSession::setDisplay(std::unique_ptr<CustomerDisplay> display)
+{
+    m_display = display ? std::move(display) : std::make_unique<CustomerDisplay>();
+    refresh();
+}
+
+void TillSession::reloadLookupSettings()
+{
+    m_lookupSettings = ReadLookupSettings(m_session);
 }
 
 bool TillSession::displayConnected() const

@@ -37,6 +37,8 @@ struct TillWindowSettings
 TillWindowSettings ReadTillWindowSettings(const Session &session);
 // One value of the section; false when the settings file cannot be written.
 bool WriteTillSetting(const Session &session, const QString &key, const QString &value);
+// The customer display the settings name: on the serial port with its rate, or none.
+std::unique_ptr<CustomerDisplay> OpenCustomerDisplay(const TillWindowSettings &settings);
 
 // What the till shows of its customer. Figures are texts in the quantity format without
 // trailing zeros; the walk-in customer (or one not on file) has 帐户余额 and 累计积分 "0" and
@@ -173,6 +175,10 @@ public:
 
     // The display's state (false after a failed send).
     bool displayConnected() const;
+    // After the terminal settings changed: another display (null: none), the look-up's
+    // scale and search settings read again.
+    void setDisplay(std::unique_ptr<CustomerDisplay> display);
+    void reloadLookupSettings();
     QString terminalNumber() const;
 
 signals:

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace fm::ui {
 
@@ -15,7 +16,9 @@ namespace fm::ui {
 // SettlementForm: the widgets show and edit its texts and forward the keys F1 (next
 // payment method), F5 (round off), Enter (confirm), Esc (back to editing) and F12 (void).
 // The dialog closes only when the form says so; a refused confirmation focuses the field
-// at fault.
+// at fault. At the front counter both amounts are read-only (the list-price total and the
+// amount due in red), the paid amount comes first and the change is told while it is
+// typed; F1 and F5 are offered by hints instead of buttons.
 class TForm_END_db : public QDialog
 {
     Q_OBJECT
@@ -40,6 +43,9 @@ protected:
 
 private:
     QLineEdit *amountEdit(const QString &name);
+    void buildDocumentFields(QVBoxLayout *layout);
+    void buildCounterFields(QVBoxLayout *layout);
+    void buildButtons(QVBoxLayout *layout, bool counter);
     void takeTexts();
     void showTexts();
     void showChange();

@@ -1,6 +1,7 @@
 #include "tform_pos.h"
 
 #include "core/access/permissions.h"
+#include "core/common/inifile.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/documents/messages.h"
@@ -10,11 +11,16 @@
 #include "core/masterdata/pictures.h"
 #include "core/plugins/pluginhost.h"
 #include "core/startup/session.h"
+#include "core/startup/settingkeys.h"
 #include "core/till/keys.h"
 #include "core/till/messages.h"
+#include "core/till/terminalsettings.h"
+#include "receiptprinter.h"
+#include "roundoffprompter.h"
 #include "settingcolour.h"
 #include "tform_editshuxin.h"
 #include "tform_pass.h"
+#include "tform_qtset.h"
 #include "tform_setxfmm.h"
 #include "tillentrybox.h"
 #include "tillgrids.h"
@@ -58,6 +64,13 @@ constexpr int kResultsHeight = 240;
 constexpr int kMessagePointGrowth = 10;
 constexpr int kCommandColumns = 3;
 const QString kName = QStringLiteral("名称");
+const QString kTerminalSettingsPermission = QStringLiteral("操作员帐户管理");
+
+QString DrawerSetting(const Session &session)
+{
+    return IniFile(session.folder.settingsFile())
+        .readString(settings::kSystemSection, keys::kDrawerDevice);
+}
 
 bool IsNavigationKey(int key)
 {
@@ -112,8 +125,7 @@ QList<TForm_POS::Command> TForm_POS::Commands()
         {kDiscountAll, ctrl(Qt::Key_A), "discountAll", &TForm_POS::discountAll},
         {kNewCustomer, ctrl(Qt::Key_Z), "newCustomer", &TForm_POS::newCustomer},
         {kMemberCard, Qt::Key_Home, "memberCard", &TForm_POS::readMemberCard},
-        // Reprinting needs the last receipt, which the settlement does not keep yet.
-        {kReprint, ctrl(Qt::Key_P), "reprint", {}},
+        {kReprint, ctrl(Qt::Key_P), "reprint", &TForm_POS::reprint},
         {kExit, Qt::Key_Escape, "exit", [](TForm_POS *window) { window->close(); }},
     };
 }
@@ -123,10 +135,13 @@ TForm_POS::TForm_POS(Session &session, std::unique_ptr<till::CustomerDisplay> di
     : QWidget(parent, Qt::Window)
     , m_session(session)
     , m_settings(till::ReadTillWindowSettings(session))
+    , m_printer(std::make_unique<QtReceiptPrinter>())
     , m_till(std::make_unique<till::TillSession>(session, std::move(display)))
     , m_clock(this)
 {
     setObjectName(QStringLiteral("TForm_POS"));
+    m_till->setReceiptPrinter(m_printer.get());
+    m_till->setDrawer(till::OpenDrawer(DrawerSetting(session)));
     setWindowTitle(msg::kCaption);
     m_labels = new TillLabels(session, m_settings, this);
     m_entry = new TillEntryBox(this);
@@ -167,8 +182,7 @@ TForm_POS::~TForm_POS()
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
-// The status labels, then the display's warning icon and the terminal settings, whose
-// window is not offered yet.
+// The status labels, then the display's warning icon and the terminal settings.
 QHBoxLayout *TForm_POS::buildStatusRow()
 {
     m_displayWarning = new QLabel(this);
@@ -178,9 +192,8 @@ QHBoxLayout *TForm_POS::buildStatusRow()
     auto *terminalSettings = new QToolButton(this);
     terminalSettings->setObjectName(QStringLiteral("terminalSettings"));
     terminalSettings->setText(tilltext::kTerminalSettings);
-    terminalSettings->setEnabled(false);
-    terminalSettings->setToolTip(
-        mainwindow::messages::NotYetAvailable(tilltext::kTerminalSettings));
+    terminalSettings->setFocusPolicy(Qt::NoFocus);
+    connect(terminalSettings, &QToolButton::clicked, this, &TForm_POS::openTerminalSettings);
     QHBoxLayout *status = m_labels->statusRow();
     status->addWidget(m_displayWarning);
     status->addWidget(terminalSettings);
@@ -562,7 +575,14 @@ void TForm_POS::finishCommand()
 
 void TForm_POS::settle()
 {
+    RoundOffPrompter roundOff(m_session, this);
     m_till->settle([this](SettlementForm &form) { return TForm_END_db::Run(form, this); });
+    finishCommand();
+}
+
+void TForm_POS::reprint()
+{
+    m_till->reprint();
     finishCommand();
 }
 
@@ -674,15 +694,43 @@ void TForm_POS::useCustomer(const QString &customer)
     m_till->setCustomer(customer);
 }
 
-// Only the password is checked so far (a wrong one is told): the drawer hangs on the
-// receipt printer, which the till does not drive yet.
+// A wrong password is told; a drawer that does not open is seen at once.
 void TForm_POS::openDrawer()
 {
     const std::optional<QString> typed =
         TForm_pass::Ask(tilltext::kDrawerCaption, tilltext::kDrawerPrompt, this);
-    if (typed)
-        m_till->checkDrawerPassword(*typed);
+    if (typed && m_till->checkDrawerPassword(*typed))
+        m_till->openDrawer();
     finishCommand();
+}
+
+void TForm_POS::openTerminalSettings()
+{
+    if (!RequirePermission(m_session, kTerminalSettingsPermission)) {
+        finishCommand();
+        return;
+    }
+    TForm_QTset settings(m_session, this);
+    settings.exec();
+    applyTerminalSettings(settings.changed());
+    finishCommand();
+}
+
+// Also after "取消": the drawer choice was stored however the window closed, and the
+// default discount may have been saved before. The receipt's settings are read at each
+// settlement; a saved scale or display page takes effect now.
+void TForm_POS::applyTerminalSettings(bool pagesSaved)
+{
+    m_settings = till::ReadTillWindowSettings(m_session);
+    if (pagesSaved) {
+        m_till->reloadLookupSettings();
+        m_till->setDisplay(till::OpenCustomerDisplay(m_settings));
+    }
+    m_labels->showShop(m_settings.shopName);
+    m_session.settings.counterDiscountRate =
+        till::ReadTerminalSettings(m_session).basic.defaultDiscount;
+    if (m_till->customer() == keys::kWalkInCustomer)
+        m_till->setCustomer(keys::kWalkInCustomer);
 }
 
 void TForm_POS::changeAttributes()
@@ -761,12 +809,8 @@ ui::TForm_POS *OpenTill(Session &session, QWidget *parent)
             break;
         }
     }
-    const TillWindowSettings settings = ReadTillWindowSettings(session);
-    std::unique_ptr<CustomerDisplay> display;
-    if (settings.displayOn)
-        display = std::make_unique<CustomerDisplay>(
-            OpenSerialDisplay(settings.displayPort, settings.displayBaud));
-    auto *window = new ui::TForm_POS(session, std::move(display), parent);
+    auto *window =
+        new ui::TForm_POS(session, OpenCustomerDisplay(ReadTillWindowSettings(session)), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->showMaximized();
     window->raise();

@@ -24,6 +24,7 @@ struct Session;
 namespace fm::ui {
 
 class DataGrid;
+class QtReceiptPrinter;
 class TillEntryBox;
 class TillLabels;
 
@@ -69,6 +70,9 @@ public slots:
     void newCustomer();
     void discountAll();
     void readMemberCard();
+    void reprint();
+    // "终端设置": the settings window, whose values the till takes over when it closes.
+    void openTerminalSettings();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,9 +115,12 @@ private:
     void finishCommand();
     void useCustomer(const QString &customer);
     void editLine(TForm_xiugaishulian::Mode mode);
+    void applyTerminalSettings(bool pagesSaved);
 
     Session &m_session;
     till::TillWindowSettings m_settings;
+    // Before the till, which prints on it until it goes.
+    std::unique_ptr<QtReceiptPrinter> m_printer;
     std::unique_ptr<till::TillSession> m_till;
     TillLabels *m_labels = nullptr;
     TillEntryBox *m_entry = nullptr;

@@ -199,8 +199,8 @@ void TillLabels::buildStatus(const Session &session, const till::TillWindowSetti
     m_clock = value("clock", m_window);
     auto *cashier = value("cashier", m_window);
     cashier->setText(session.user.userName + u'[' + session.user.fullName + u']');
-    auto *shop = value("shopName", m_window);
-    shop->setText(settings.shopName);
+    m_shop = value("shopName", m_window);
+    m_shop->setText(settings.shopName);
     auto *mode = value("mode", m_window);
     mode->setText(session.edition.isNetwork() ? till::msg::kOnlineMode : till::msg::kOfflineMode);
     addPair(m_statusRow, tilltext::kWarehouse, m_warehouse);
@@ -208,7 +208,7 @@ void TillLabels::buildStatus(const Session &session, const till::TillWindowSetti
     addPair(m_statusRow, tilltext::kPreparer, m_preparer);
     addPair(m_statusRow, tilltext::kCashier, cashier);
     addPair(m_statusRow, tilltext::kTerminal, m_terminal);
-    addPair(m_statusRow, tilltext::kShop, shop);
+    addPair(m_statusRow, tilltext::kShop, m_shop);
     m_statusRow->addWidget(mode);
     m_statusRow->addSpacing(12);
     addPair(m_statusRow, tilltext::kTime, m_clock);
@@ -232,6 +232,11 @@ void TillLabels::show(const till::TillSession &till)
     m_terminal->setText(till.terminalNumber());
     m_warehouse->showValue(till.warehouses(), till.warehouse(), !till.warehouseFixed());
     m_salesman->showValue(till.salesmen(), till.salesman(), true);
+}
+
+void TillLabels::showShop(const QString &name)
+{
+    m_shop->setText(name);
 }
 
 void TillLabels::showTime(const QDateTime &now)

@@ -39,6 +39,8 @@ public:
 
     void show(const till::TillSession &till);
     void showTime(const QDateTime &now);
+    // The shop's name after the settings window changed it.
+    void showShop(const QString &name);
 
     // The name chosen in a chooser, when it closes.
     std::function<void(const QString &)> warehouseChosen;
@@ -68,6 +70,7 @@ private:
     QLabel *m_preparer = nullptr;
     QLabel *m_terminal = nullptr;
     QLabel *m_clock = nullptr;
+    QLabel *m_shop = nullptr;
     LabelChooser *m_warehouse = nullptr;
     LabelChooser *m_salesman = nullptr;
 };

@@ -87,4 +87,51 @@ inline const QString kPassword = QStringLiteral("密码：");
 inline const QString kDrawerCaption = QStringLiteral("开钱箱");
 inline const QString kDrawerPrompt = QStringLiteral("请输入您的权限密码");
 
+// The terminal settings window "前台设置" (page captions as shown, trailing blank included).
+inline const QString kSettingsCaption = QStringLiteral("前台设置");
+inline const QString kBasicPage = QStringLiteral("基础设置");
+inline const QString kReceiptPage = QStringLiteral("小票打印设置 ");
+inline const QString kScalePage = QStringLiteral("条码秤设置");
+inline const QString kDisplayPage = QStringLiteral("顾客显示屏设置");
+inline const QString kSave = QStringLiteral("保存");
+inline const QString kShopName = QStringLiteral("店名：");
+inline const QString kSalePrice = QStringLiteral("默认售价调用：");
+inline const QString kListPrice = QStringLiteral("默认原价调用：");
+inline const QString kDefaultDiscount = QStringLiteral("默认折扣率：");
+inline const QString kUnitMode = QStringLiteral("默认计量单位：");
+inline const QString kMainUnitMode = QStringLiteral("主计量单位");
+inline const QString kPrecision = QStringLiteral("结算金额精确到：");
+inline const QString kDropSmallChange = QStringLiteral("结算时自动抹零");
+inline const QString kDrawerAfterSettle = QStringLiteral("结算后自动开启钱箱");
+inline QString TitleLabel(int number)
+{
+    return QStringLiteral("标题%1：").arg(number);
+}
+inline QString FootnoteLabel(int number)
+{
+    return QStringLiteral("脚注%1：").arg(number);
+}
+inline const QString kAutoPrint = QStringLiteral("结算后自动打印小票");
+inline const QString kCopies = QStringLiteral("小票打印张数：");
+inline const QString kCopiesUnit = QStringLiteral("张");
+inline const QString kDiscountedPrices = QStringLiteral("小票打印各商品折后价");
+inline const QString kTemplateEditing = QStringLiteral("开启高级模板编辑");
+inline const QString kTemplatePreview = QStringLiteral("格式预览");
+inline const QString kUnchanged = QStringLiteral("未修改");
+inline const QString kChanged = QStringLiteral("修改");
+inline const QString kScalePrefix = QStringLiteral("识别码：");
+inline const QString kScalePrefixNote = QStringLiteral("一般为条形码的前2位");
+inline const QString kCodeDigits = QStringLiteral("商品编码位数：");
+inline const QString kCodeDigitsUnit = QStringLiteral("位");
+inline const QString kAmountOutput = QStringLiteral("商品编码后5位输出为金额");
+inline const QString kWeightOutput = QStringLiteral("商品编码后5位输出为重量");
+inline const QString kDisplayPort = QStringLiteral("连接串口:");
+inline const QString kDisplayBaud = QStringLiteral("波特率:");
+inline const QString kDisplaySwitch = QStringLiteral("开启顾客显示屏功能");
+
+// The receipt preview.
+inline const QString kPreviewCaption = QStringLiteral("小票格式预览");
+inline const QString kPrint = QStringLiteral("打印");
+inline const QString kPreviewDocument = QStringLiteral("小票打印格式测试");
+
 } // namespace fm::ui::tilltext
