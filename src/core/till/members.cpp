@@ -15,6 +15,7 @@
 #include "core/startup/session.h"
 #include "countersale.h"
 #include "keys.h"
+#include "messages.h"
 #include "receipt.h"
 
 #include <cmath>
@@ -282,7 +283,7 @@ ExchangeResult ExchangePoints(Session &session, const QString &member,
 {
     Prompter &prompter = *session.prompter;
     if (member.trimmed().isEmpty()) {
-        prompter.info(QStringLiteral("请先选择会员！             "), QStringLiteral("提示"));
+        prompter.info(msg::kChooseMemberFirst, msg::kPromptCaption);
         return {};
     }
     for (const ExchangeLine &line : lines) {

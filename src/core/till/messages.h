@@ -45,6 +45,9 @@ inline const QString kDiscountInvalid = QStringLiteral("请输入正确的折扣
 inline const QString kSaleNotKept =
     QStringLiteral("当前销售无法保存到本机数据库，请检查磁盘后重试！");
 
+// Points exchange.
+inline const QString kChooseMemberFirst = QStringLiteral("请先选择会员！             ");
+
 // Labels whose value the window shows.
 inline const QString kWalkInBalance = QStringLiteral("0");
 inline const QString kOfflineMode = QStringLiteral("联机：单机模式");
