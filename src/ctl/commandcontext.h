@@ -24,7 +24,8 @@ struct PrintFiles
 // The options of single commands (pay, daily, documents), kept by name in the context.
 inline constexpr const char *kCommandOptions[] = {
     "number",      "remark", "counterpart-kind", "type",      "from",     "to",
-    "counterpart", "folder", "zip-password",     "warehouse", "customer", "member-password"};
+    "counterpart", "folder", "zip-password",     "warehouse", "customer", "member-password",
+    "kind",        "goods"};
 
 // Everything one run of a command is given on the command line.
 struct CommandContext

@@ -19,6 +19,7 @@
 #include "operatorsession.h"
 #include "password.h"
 #include "printcommands.h"
+#include "statscommands.h"
 #include "tillcommands.h"
 
 #include <QCommandLineParser>
@@ -163,6 +164,13 @@ const Command kCommands[] = {
     {"edition", "网络版|单机版  选择共享数据库或本机数据文件", Edition},
     {"shipped-databases", "DIR  生成随程序安装的空数据库（构建时使用）", ShippedDatabases},
     {"goods-save", "FILE|-  以 --user/--password 登录，按 JSON 新建或修改一个商品", GoodsSave},
+    {"goods-export",
+     "FILE.xlsx  以 --user/--password 登录，按物品管理的“导出Excel”导出全部商品及库存",
+     GoodsExportCommand},
+    {"goods-import",
+     "FILE [--kind 商品信息|基本信息]  以 --user/--password 登录，按物品管理的“导入商品信息”"
+     "（商品及库存，默认）或“导入商品基本信息”导入表格",
+     GoodsImportCommand},
     {"counterparty-save",
      "FILE|-  以 --user/--password 登录，按 JSON 新建或修改一个顾客（改名时给出 原名称）",
      CounterpartySaveCommand},
@@ -199,6 +207,11 @@ const Command kCommands[] = {
      DemoCommand},
     {"print-template", "NAME --data JSON --pdf FILE  用报表模板 print/NAME.prt 生成 PDF",
      PrintTemplateCommand},
+    {"stats",
+     "sales|purchases|ranking|business [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--counterpart C] "
+     "[--goods G]  以 --user/--password "
+     "登录，输出销售统计、采购统计、畅销商品排行榜或营业统计（JSON）",
+     StatsCommand},
     {"till-lookup", "TEXT [--warehouse W]  以 --user/--password 登录，按前台销售的检索查找商品",
      TillLookupCommand},
     {"till-scan",

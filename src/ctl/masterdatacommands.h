@@ -10,4 +10,15 @@ namespace fm::ctl {
 // through the editor's save. Prints {"ok":bool,"messages":[...]}.
 int CounterpartySaveCommand(const CommandContext &context);
 
+// goods-export FILE.xlsx: every goods with its stock rows in the layout of the goods window's
+// "导出Excel", after the rights "库存查询" and "导出商品基本信息". Adds "rows" (spreadsheet rows
+// written) to the answer.
+int GoodsExportCommand(const CommandContext &context);
+
+// goods-import FILE [--kind 商品信息|基本信息]: the goods window's "导入商品信息" (goods and
+// their stock, the export's layout; the default) or "导入商品基本信息" (goods only), after the
+// right "库存查询". Adds "count" (as the import tells it) to the answer; ok is false when a
+// row could not be stored.
+int GoodsImportCommand(const CommandContext &context);
+
 } // namespace fm::ctl

@@ -1,10 +1,12 @@
 #include "reportrenderer.h"
 
+#include "core/printing/barcode.h"
 #include "core/printing/reportmarkers.h"
 #include "core/printing/reportpages.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -86,12 +88,76 @@ private:
 
     MarkerContext context(int row) const { return {m_data, row, m_page, m_pageCount}; }
 
+    // The symbol scaled to fill the box, its bars as filled rectangles so they stay exact at
+    // any resolution. False when the text cannot be a barcode.
+    bool paintBarcode(const QRectF &box, const QString &text)
+    {
+        const BarcodeDrawing drawing = DrawBarcode(text.trimmed());
+        if (!drawing.ok() || drawing.width <= 0 || drawing.height <= 0)
+            return false;
+        const double sx = box.width() / drawing.width;
+        const double sy = box.height() / drawing.height;
+        m_painter.save();
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(Qt::black);
+        for (const BarcodeBar &bar : drawing.bars)
+            m_painter.drawRect(QRectF(box.x() + bar.x * sx, box.y() + bar.y * sy, bar.width * sx,
+                                      bar.height * sy));
+        m_painter.setPen(Qt::black);
+        for (const BarcodeText &line : drawing.texts) {
+            QFont font = m_painter.font();
+            font.setBold(false);
+            font.setPixelSize(std::max(1, int(line.size * sy)));
+            m_painter.setFont(font);
+            const double width = QFontMetricsF(font).horizontalAdvance(line.text);
+            double x = box.x() + line.x * sx;
+            if (line.anchor == BarcodeText::Anchor::Centre)
+                x -= width / 2;
+            else if (line.anchor == BarcodeText::Anchor::Right)
+                x -= width;
+            m_painter.drawText(QPointF(x, box.y() + line.y * sy), line.text);
+        }
+        m_painter.restore();
+        return true;
+    }
+
+    // The picture an item names by its whole text, "`name" or "`{name}"; empty otherwise.
+    QImage pictureOf(const ReportTextItem &item) const
+    {
+        QString name = item.text.trimmed();
+        if (!name.startsWith(u'`') || m_data.pictures.isEmpty())
+            return {};
+        name.remove(0, 1);
+        if (name.startsWith(u'{') && name.endsWith(u'}'))
+            name = name.mid(1, name.size() - 2);
+        const auto found = m_data.pictures.constFind(name);
+        return found == m_data.pictures.constEnd() ? QImage() : QImage::fromData(*found);
+    }
+
+    void paintPicture(const QImage &picture, const QRectF &box)
+    {
+        QSizeF size = picture.size();
+        size.scale(box.size(), Qt::KeepAspectRatio);
+        const QRectF target(box.x() + (box.width() - size.width()) / 2,
+                            box.y() + (box.height() - size.height()) / 2, size.width(),
+                            size.height());
+        m_painter.drawImage(target, picture);
+    }
+
     void paintBand(const ReportBand &band, double top)
     {
         for (const ReportTextItem &item : band.items) {
             const QRectF box = toDevice({item.x, top + item.y, item.width, item.height});
+            if (const QImage picture = pictureOf(item); !picture.isNull()) {
+                paintPicture(picture, box);
+                if (item.frame)
+                    m_painter.drawRect(box);
+                continue;
+            }
             useFont(item.fontSize, item.bold);
             const QString text = ExpandMarkers(item.text, context(-1));
+            if (item.barcode && paintBarcode(box, text))
+                continue;
             m_painter.save();
             m_painter.setClipRect(box);
             m_painter.drawText(

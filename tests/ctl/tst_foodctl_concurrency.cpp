@@ -4,6 +4,8 @@
 #include "core/common/inifile.h"
 #include "core/db/connection.h"
 #include "core/db/runner.h"
+#include "core/db/schema.h"
+#include "core/masterdata/stockrows.h"
 #include "foodctlprocess.h"
 #include "testpgserver.h"
 
@@ -123,6 +125,12 @@ public:
     QList<QJsonObject> runTogether(const QList<QStringList> &commands,
                                    const QList<QByteArray> &inputs = {})
     {
+        return finish(startTogether(commands, inputs));
+    }
+
+    std::vector<std::unique_ptr<QProcess>> startTogether(const QList<QStringList> &commands,
+                                                         const QList<QByteArray> &inputs = {})
+    {
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int i = 0; i < commands.size(); ++i) {
             auto process = std::make_unique<QProcess>();
@@ -134,6 +142,11 @@ public:
             processes[i]->write(inputs.value(i));
             processes[i]->closeWriteChannel();
         }
+        return processes;
+    }
+
+    QList<QJsonObject> finish(const std::vector<std::unique_ptr<QProcess>> &processes)
+    {
         QList<QJsonObject> answers;
         for (auto &process : processes) {
             process->waitForFinished(300000);
@@ -356,6 +369,65 @@ private slots:
                              {{"n", number}}),
                  20.0);
         QCOMPARE(shop.number("select count(*) from 财务记录 where 类型 = '收顾客货款'"), 2.0);
+    }
+
+    // The goods window puts a goods' stock rows into the main unit while eight workstations
+    // sell it. Each round adds a row of one 箱 (24 瓶) beside the 瓶 row and merges the two;
+    // the sales land on the 瓶 row that the merge deletes and appends again. Nothing is lost:
+    // the stock is what it was, plus the boxes, less what was sold.
+    void normalisationRacingSales_data() { AddShops(); }
+    void normalisationRacingSales()
+    {
+        QFETCH(bool, shared);
+        if (ServerMissing(shared))
+            QSKIP("FOODMGR_TEST_PG is not set");
+        Shop shop;
+        QVERIFY(OpenShop(shop, shared));
+        const QString total = "select sum(库存数量 * 比率) from 商品库 where 名称 = '可乐'";
+        QVERIFY(masterdata::NormalizeStockRows(shop.data(), "可乐", "瓶"));
+        const double before = shop.number(total);
+        const QString specification =
+            shop.value("select 规格 from 商品库 where 名称 = '可乐' and 仓库 = '主仓库'")
+                .toString();
+
+        const int sales = 8;
+        QList<QByteArray> documents;
+        for (int i = 0; i < sales; ++i)
+            documents.append(Sale(kCustomers[i % 3], {Line("可乐", i + 1, 3)}, 0));
+        const auto processes =
+            shop.startTogether(QList<QStringList>(sales, {"post", "-"}), documents);
+        const auto running = [&] {
+            return std::any_of(processes.begin(), processes.end(), [](const auto &process) {
+                process->waitForFinished(0);
+                return process->state() != QProcess::NotRunning;
+            });
+        };
+        int boxes = 0;
+        do {
+            QVERIFY(db::Run(
+                shop.data(),
+                QStringLiteral("insert into 商品库 (名称, 仓库, 单位, 比率, 库存数量, 规格, "
+                               "批号, 尺码, 颜色) values ('可乐', '主仓库', '箱', 24, "
+                               "1, :s, '', '', '') on conflict (%1) do update set "
+                               "库存数量 = 商品库.库存数量 + 1")
+                    .arg(db::StockRowIdentity()),
+                {{"s", specification}}));
+            ++boxes;
+            QVERIFY(masterdata::NormalizeStockRows(shop.data(), "可乐", "瓶"));
+        } while (running());
+
+        double sold = 0;
+        const QList<QJsonObject> answers = shop.finish(processes);
+        for (int i = 0; i < sales; ++i) {
+            QVERIFY2(answers[i].value("ok").toBool(),
+                     QJsonDocument(answers[i]).toJson().constData());
+            sold += i + 1;
+        }
+        QVERIFY(masterdata::NormalizeStockRows(shop.data(), "可乐", "瓶"));
+        QCOMPARE(shop.number(total), before + 24.0 * boxes - sold);
+        QCOMPARE(shop.number("select count(*) from 商品库 where 名称 = '可乐' and 仓库 = '主仓库' "
+                             "and 单位 = '箱'"),
+                 0.0);
     }
 
     // Four tills start a sale in the same second, so their sales share a number, and hold

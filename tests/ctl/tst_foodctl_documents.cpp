@@ -288,6 +288,53 @@ private slots:
         QVERIFY(count("select count(*) from 财务记录 where 对象 = '[顾客:阳光幼儿园]'") > 0);
     }
 
+    // The sample shop's goods exported by one folder and imported by an empty one: the same
+    // goods with the same stock per warehouse; the basic import skips them all as known.
+    void goodsExportThenImport()
+    {
+        QTemporaryDir shop, empty, files;
+        const QString sheet = QDir(files.path()).filePath("goods.xlsx");
+        const auto as = [](const QTemporaryDir &home) {
+            return QStringList{"--home", home.path(), "--user", "管理员", "--password", "888888"};
+        };
+        for (const QTemporaryDir *home : {&shop, &empty})
+            QCOMPARE(Foodctl({"--home", home->path(), "init"}).exitCode, 0);
+        QCOMPARE(Foodctl(as(shop) + QStringList{"demo"}).exitCode, 0);
+
+        const test::FoodctlRun exported = Foodctl(as(shop) + QStringList{"goods-export", sheet});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.output + exported.errors));
+        QVERIFY(Json(exported).value("rows").toInt() > 0);
+        const test::FoodctlRun imported = Foodctl(as(empty) + QStringList{"goods-import", sheet});
+        QVERIFY2(imported.exitCode == 0, qPrintable(imported.output + imported.errors));
+        QCOMPARE(Json(imported).value("count").toInt(), Json(exported).value("rows").toInt());
+        const test::FoodctlRun basic =
+            Foodctl(as(empty) + QStringList{"goods-import", sheet, "--kind", "基本信息"});
+        QCOMPARE(basic.exitCode, 0);
+        QCOMPARE(Json(basic).value("count").toInt(), 0);
+        QCOMPARE(Foodctl(as(empty) + QStringList{"goods-import", sheet, "--kind", "别的"}).exitCode,
+                 1);
+
+        const auto stock = [](const QTemporaryDir &home) {
+            QString error;
+            auto data = db::Connection::OpenSqlite(
+                "check" + home.path(), QDir(home.path()).filePath("data/data.sdb"), &error);
+            QStringList rows;
+            db::SqlRun run = db::RunSql(
+                *data, "select g.名称, g.单位, g.销售价, s.仓库, sum(s.库存数量 * s.比率) from "
+                       "商品基本信息 g left join 商品库 s on s.名称 = g.名称 group by g.名称, "
+                       "g.单位, g.销售价, s.仓库 order by g.名称, s.仓库");
+            while (run.next())
+                rows << QStringList{run.query()->value(0).toString(),
+                                    run.query()->value(1).toString(),
+                                    run.query()->value(2).toString(),
+                                    run.query()->value(3).toString(),
+                                    QString::number(run.query()->value(4).toDouble())}
+                            .join(u'|');
+            return rows;
+        };
+        QCOMPARE(stock(empty), stock(shop));
+    }
+
     // The password need not stand on the command line: a file or the environment will do,
     // and a file that cannot be read is said so.
     void passwordFromFileOrEnvironment()

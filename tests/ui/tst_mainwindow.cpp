@@ -168,9 +168,9 @@ void TstMainWindowUi::missingWindowsAreDisabledWithTheirName()
 {
     Fixture f("%%%全部权限%");
     f.show();
-    QAction *statistics = f.menuItem("商品销售统计");
-    QVERIFY(statistics && !statistics->isEnabled());
-    QCOMPARE(statistics->toolTip(), QStringLiteral("商品销售统计（尚未提供）"));
+    QAction *lowStock = f.menuItem("低库存统计");
+    QVERIFY(lowStock && !lowStock->isEnabled());
+    QCOMPARE(lowStock->toolTip(), QStringLiteral("低库存统计（尚未提供）"));
     // The document types open their entry window, one per type.
     QAction *sales = f.menuItem("商品销售");
     QVERIFY(sales && sales->isEnabled());

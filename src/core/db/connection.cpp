@@ -223,6 +223,8 @@ std::shared_ptr<QSqlQuery> Connection::preparedQuery(const QString &sql, QString
             return query;
     }
     auto query = std::make_shared<QSqlQuery>(database());
+    // Rows are only ever read forwards; the driver then keeps one row, not all of them.
+    query->setForwardOnly(true);
     if (!query->prepare(sql)) {
         *error = query->lastError().text();
         m_lastFailure = ClassifyFailure(query->lastError(), m_dialect);

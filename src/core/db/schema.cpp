@@ -573,13 +573,17 @@ constexpr Database Reference = Database::Reference;
 
 // Unique: a document number, a goods name, a stock row's identity, a batch of pending
 // member changes; two workstations writing at once cannot duplicate them. The others serve
-// the look-ups run on every posting, till scan and list.
+// the look-ups run on every posting, till scan and list, and the statistics' periods of
+// one kind of document or of the cash book.
 const QList<IndexDef> &Indexes()
 {
     static const QList<IndexDef> indexes = {
         {Business, "出入库集", "单据号", u"单据号"_s, true},
         {Business, "出入库表", "单据编号", u"单据编号"_s},
         {Business, "出入库表", "名称", u"名称"_s},
+        {Business, "出入库表", "单据类型_单据日期", u"单据类型, 单据日期"_s},
+        {Business, "出入库集", "单据类型_单据日期", u"单据类型, 单据日期"_s},
+        {Business, "日常收支", "时间", u"时间"_s},
         {Business, "商品库", "名称_仓库", u"名称, 仓库"_s},
         {Business, "商品库", "identity", StockRowIdentity(), true},
         {Business, "商品基本信息", "名称", u"名称"_s, true},

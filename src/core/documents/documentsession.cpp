@@ -461,28 +461,40 @@ bool DocumentSession::needsColourSizeEntry() const
     return run.next() && run.value(QStringLiteral("批量颜色尺码")).toBool();
 }
 
-QStringList DocumentSession::colourChoices() const
+QString DocumentSession::colourGroupName() const
 {
     if (!m_current)
         return {};
-    db::Connection &main = m_session.connections.MainConnection();
-    const QStringList group =
-        Column(main, QStringLiteral("select 颜色组 from 商品基本信息 where 名称 = :g"),
-               {{"g", m_current->line.name}});
+    return Column(m_session.connections.MainConnection(),
+                  QStringLiteral("select 颜色组 from 商品基本信息 where 名称 = :g"),
+                  {{"g", m_current->line.name}})
+        .value(0);
+}
+
+QString DocumentSession::sizeGroupName() const
+{
+    if (!m_current)
+        return {};
+    return Column(m_session.connections.MainConnection(),
+                  QStringLiteral("select 尺码组 from 商品基本信息 where 名称 = :g"),
+                  {{"g", m_current->line.name}})
+        .value(0);
+}
+
+QStringList DocumentSession::colourChoices() const
+{
+    const QString group = colourGroupName();
     return group.isEmpty() ? QStringList{}
-                           : GroupMembers(main, QStringLiteral("颜色"), group.first());
+                           : GroupMembers(m_session.connections.MainConnection(),
+                                          QStringLiteral("颜色"), group);
 }
 
 QStringList DocumentSession::sizeChoices() const
 {
-    if (!m_current)
-        return {};
-    db::Connection &main = m_session.connections.MainConnection();
-    const QStringList group =
-        Column(main, QStringLiteral("select 尺码组 from 商品基本信息 where 名称 = :g"),
-               {{"g", m_current->line.name}});
+    const QString group = sizeGroupName();
     return group.isEmpty() ? QStringList{}
-                           : GroupMembers(main, QStringLiteral("尺码"), group.first());
+                           : GroupMembers(m_session.connections.MainConnection(),
+                                          QStringLiteral("尺码"), group);
 }
 
 void DocumentSession::addColourSizeLines(

@@ -113,6 +113,9 @@ public:
     bool needsColourSizeEntry() const;
     QStringList colourChoices() const;
     QStringList sizeChoices() const;
+    // The current goods' colour and size group names; empty without a current goods.
+    QString colourGroupName() const;
+    QString sizeGroupName() const;
     // Adds one line per (colour, size) with a positive quantity, from the current goods.
     void addColourSizeLines(const QList<std::tuple<QString, QString, double>> &quantities);
     // Another unit of the current goods: its prices fill the price list, the first is taken.

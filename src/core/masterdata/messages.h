@@ -211,3 +211,211 @@ inline const QString kCloseCommand = QStringLiteral("关闭");
 inline const QString kFindNamePrompt = QStringLiteral("请输入你要查询的名称：           ");
 
 } // namespace fm::masterdata::messages
+
+// The goods management window "物品管理" and the goods query window "商品信息查询".
+namespace fm::masterdata::messages {
+
+inline const QString kGoodsManagementCaption = QStringLiteral("物品管理");
+inline const QString kGoodsQueryCaption = QStringLiteral("商品信息查询");
+// The goods windows' own, shorter refusal of a command whose right the operator lacks.
+inline QString GoodsWindowNoPermission(const QString &permission)
+{
+    return QStringLiteral("对不起，使用本功能必须要有“") + permission + QStringLiteral("”的权限！");
+}
+inline const QString &kNoPermissionCaption = fm::messages::kNoPermissionCaption;
+inline const QString &kHintInfo = fm::messages::kHintInfoCaption;
+
+// Status texts of long steps.
+inline const QString kLoadingData = QStringLiteral("正在加载数据....");
+inline const QString kReceivingData = QStringLiteral("数据接收中,请稍候...");
+inline const QString kUpdatingData = QStringLiteral("数据更新中,请稍候...");
+inline const QString kReadingData = QStringLiteral("数据读取中,请稍候...");
+inline const QString kDeletingData = QStringLiteral("数据删除中,请稍候...");
+
+// Controls.
+inline const QString kGoodsNameLabel = QStringLiteral("商品名称");
+inline const QString kHideZeroStock = QStringLiteral("库存为零的商品不显示");
+inline const QString kCreateGoodsCommand = QStringLiteral("创建新物品");
+inline const QString kDeleteGoodsCommand = QStringLiteral("删除物品");
+inline const QString kPrintGoodsCommand = QStringLiteral("打印商品信息");
+inline const QString kStocktakeCommand = QStringLiteral("库存盘点");
+inline const QString kTransferCommand = QStringLiteral("仓库调拨");
+inline const QString kAddStockCommand = QStringLiteral("增加库存");
+inline const QString kStockRowsHint =
+    QStringLiteral("点击下面的库存分布信息，可对物品进行盘点或仓库调拨");
+inline const QString kGoodsListCaption = QStringLiteral("商品基本信息");
+inline const QString kStockListCaption = QStringLiteral("商品库存分布");
+inline const QString kTreeCaption = QStringLiteral("商品分类");
+inline QString StockCaption(const QString &goods)
+{
+    return goods + QStringLiteral(" 库存分布");
+}
+inline const QString kTreeHintFirst = QStringLiteral("在此点击鼠标右键");
+inline const QString kTreeHintSecond = QStringLiteral("可对分类进管理 !");
+inline const QString kSalesEntryCommand = QStringLiteral("销售开单");
+inline const QString kSalesQueryCommand = QStringLiteral("销售查询");
+inline const QString kReceivablesCommand = QStringLiteral("应收款查询");
+// A yes flag of the goods query window's 会员折扣 and 参与积分 columns.
+inline const QString kFlagYes = QStringLiteral("   是   ");
+
+// Refusals and questions.
+inline const QString kChooseGoodsToAddStock = QStringLiteral("请选择你要增加库存的物品名称");
+inline const QString kChooseGoodsToModify = QStringLiteral("请选择你要修改的物品名称");
+// Our own text: 删除物品 pressed while the list has no current row.
+inline const QString kChooseGoodsToDelete = QStringLiteral("请选择你要删除的物品名称");
+inline QString ConfirmDeleteGoods(const QString &name)
+{
+    return QStringLiteral("确定要删除当前物品“") + name
+           + QStringLiteral("”的信息吗,删除后其库存数量也将被删除！！！");
+}
+inline QString ConfirmDeleteStockRow(const QString &name)
+{
+    return QStringLiteral("确定要删除当前物品“") + name + QStringLiteral("”的库存！！！");
+}
+inline const QString kNothingToPrint =
+    QStringLiteral("请先查询到可用信息后，再使用本打印功能！       ");
+inline const QString kExportFillFailed = QStringLiteral("导入数据出错！请检查文件的格式是否正确！");
+inline const QString kStockWarning =
+    QStringLiteral("该物品有计量单位转换比率未设置(红色部分)，请在对应单位上点击鼠标右键进行设置");
+inline QString GoodsTotals(const QString &stock, const QString &value, const QString &cost)
+{
+    return QStringLiteral("库存总数量：") + stock + QStringLiteral("    时价总金额：") + value
+           + QStringLiteral(" 元      库存总平均成本：") + cost + QStringLiteral(" 元");
+}
+// Our own text: the stock rows could not be put into the main unit before showing them.
+inline const QString kNormaliseFailed =
+    QStringLiteral("库存分布整理失败，下面显示的是整理前的库存。");
+
+// Stock-row context menu.
+inline const QString kSetUnitRatioCommand = QStringLiteral("设置单位转换比率");
+inline const QString kExportFileCommand = QStringLiteral("导出Excel文件");
+inline const QString kPrintStockRowsCommand = QStringLiteral("打印库存分布明细");
+inline const QString kEditAttributesCommand = QStringLiteral("修改商品属性");
+inline const QString kDeleteStockRowCommand = QStringLiteral("删除该库存商品");
+inline const QString kUnitNeedsNoRatio = QStringLiteral("该计量单位无须设置！        ");
+inline const QString kUnitAlreadyListed =
+    QStringLiteral("系统已经存在一个相同的计量单位！         ");
+inline const QString kStockRowsExportName = QStringLiteral("单商品库存分布");
+
+// Goods context menu: the display ratios.
+inline const QString kCategoryRatioMenu = QStringLiteral("类型比率设置");
+inline const QString kGoodsRatioMenu = QStringLiteral("单个商品比率设置");
+inline QString CategoryRatioItem(const QString &shownColumn)
+{
+    return QStringLiteral("设置") + shownColumn + QStringLiteral("比率");
+}
+inline QString GoodsAmountItem(const QString &shownColumn)
+{
+    return QStringLiteral("设置商品") + shownColumn;
+}
+inline QString CategoryRatioTitle(const QString &category, const QString &column)
+{
+    return category + QStringLiteral(" - ") + column + QStringLiteral("比率设置");
+}
+inline QString GoodsAmountTitle(const QString &goods, const QString &column)
+{
+    return goods + QStringLiteral(" - ") + column + QStringLiteral("金额设置");
+}
+inline const QString kCategoryRatioPrompt = QStringLiteral("请输入比率！             ");
+inline const QString kGoodsAmountPrompt =
+    QStringLiteral("请输入比率！                             ");
+inline const QString kBadAmount = QStringLiteral("输入金额有误！    ");
+// Our own text: a category ratio asked for while no category below the root is selected.
+inline const QString kChooseCategoryForRatio = QStringLiteral("请先在左边选择一个商品分类！");
+// Our own text: an exported file that no program on this computer opens.
+inline QString ExportedNotOpened(const QString &path)
+{
+    return QStringLiteral("文件已导出到 ") + path
+           + QStringLiteral("，但没有找到可以打开它的程序。");
+}
+// Our own text: the ratio file could not be written.
+inline QString RatioFileUnwritable(const QString &path)
+{
+    return QStringLiteral("无法写入比率文件 ") + path;
+}
+
+// Category tree.
+inline const QString kBatchStrategyCommand = QStringLiteral("批量设置价格策略");
+// Our own text: a category could not be added, renamed or deleted.
+inline const QString kCategoryChangeFailed = QStringLiteral("分类没有保存，数据库更新失败！");
+
+// Printing: the operator variable of the goods reports.
+inline const QString kOperatorPrefix = QStringLiteral("操作员：");
+
+} // namespace fm::masterdata::messages
+
+// Barcode labels, the goods imports and the colour-and-size batch entry.
+namespace fm::masterdata::messages {
+
+inline const QString kLabelCaption = QStringLiteral("条码打印");
+inline const QString kLabelNameLabel = QStringLiteral("品名：");
+inline const QString kLabelCodeLabel = QStringLiteral("条码：");
+inline const QString kLabelListPriceLabel = QStringLiteral("原价：");
+inline const QString kLabelSalePriceLabel = QStringLiteral("售价：");
+inline const QString kLabelSizeLabel = QStringLiteral("尺码：");
+inline const QString kLabelColourLabel = QStringLiteral("颜色：");
+inline const QString kBrowseCommand = QStringLiteral("浏览");
+inline const QString kOldLabelPrinting = QStringLiteral("旧版本打印");
+inline const QString kPrintNowCommand = QStringLiteral("立即打印");
+inline const QString kQuitCommand = QStringLiteral("退出");
+inline const QString kChooseGoodsCaption = QStringLiteral("选择商品");
+inline const QString kPrintGoodsLabelCommand = QStringLiteral("打印商品条码");
+// Our own texts: the outside label program is missing or does not start.
+inline QString LabelProgramMissing(const QString &path)
+{
+    return QStringLiteral("没有找到条码打印程序 ") + path + QStringLiteral("，标签没有打印。");
+}
+inline QString LabelProgramFailed(const QString &path)
+{
+    return QStringLiteral("条码打印程序 ") + path + QStringLiteral(" 无法启动，标签没有打印。");
+}
+
+// Imports.
+inline const QString kImportBasicCommand = QStringLiteral("导入商品基本信息");
+inline const QString kImportFullCommand = QStringLiteral("导入商品信息");
+inline const QString kGoodsImportIntro =
+    QStringLiteral("数据导入可能会等待比较长时间,请在这段时间内不要对电脑做任何操作,包括鼠标!\r\n"
+                   "按\"确定\"后将开始导入数据!\r\n\r\n");
+inline const QString kBasicImportFields =
+    QStringLiteral("导入字段：编码、名称、类型、规格、单位、采购价、销售价、生产单位");
+inline const QString kGoodsImportFilter = QStringLiteral("Excel文件 (*.xls *.xlsx)");
+inline QString CreatingProgress(int row, int rows, const QString &name)
+{
+    return QStringLiteral("%1/%2正在创建 ").arg(row).arg(rows) + name;
+}
+inline QString GoodsImported(int count)
+{
+    return CustomersImported(count);
+}
+// Our own texts: the row where the basic import stopped, and the rows the full import
+// could not store.
+inline QString ImportStoppedAt(int row, const QString &name, const QString &cause)
+{
+    return QStringLiteral("第%1行“").arg(row) + name + QStringLiteral("”没有导入，导入已停止：\r\n")
+           + cause;
+}
+inline QString RowsNotImported(const QStringList &rows, const QString &cause)
+{
+    return QStringLiteral("以下行没有导入：") + rows.join(QStringLiteral("、"))
+           + QStringLiteral("\r\n") + cause;
+}
+inline QString RowLabel(int row, const QString &name)
+{
+    return QStringLiteral("第%1行“").arg(row) + name + QStringLiteral("”");
+}
+
+// The colour-and-size batch entry.
+inline const QString kBatchEntryCaption = QStringLiteral("批量录入");
+inline const QString kBatchEntryHeading = QStringLiteral("颜 色 尺 码 批 量 录 入");
+inline const QString kBatchEntryCorner = QStringLiteral("颜色\\尺码");
+inline const QString kBatchColourLabel = QStringLiteral("颜色");
+inline const QString kBatchSizeLabel = QStringLiteral("尺码");
+inline const QString kBatchPriceLabel = QStringLiteral("单价:");
+inline const QString kBatchUnitLabel = QStringLiteral("元  单位:");
+inline QString BatchTotals(int quantity, const QString &amount)
+{
+    return QStringLiteral("总数量:") + QString::number(quantity) + QStringLiteral("   总金额:")
+           + amount;
+}
+
+} // namespace fm::masterdata::messages

@@ -25,6 +25,10 @@ struct ReportData
     QHash<QString, QString> variables;
     ReportDataSet d1;
     QDateTime printTime;
+    // Encoded images (PNG, JPEG, ...) by name. A band item whose whole text is the variable
+    // marker of a name held here (`图表) shows the image, scaled into the item's box with
+    // its proportions kept, instead of text.
+    QHash<QString, QByteArray> pictures;
 };
 
 } // namespace fm::printing

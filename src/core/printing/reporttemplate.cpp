@@ -46,6 +46,8 @@ QJsonObject ItemToJson(const ReportTextItem &item)
         json.insert("bold", true);
     if (item.frame)
         json.insert("frame", true);
+    if (item.barcode)
+        json.insert("barcode", true);
     return json;
 }
 
@@ -60,6 +62,7 @@ ReportTextItem ItemFromJson(const QJsonObject &json)
     item.fontSize = json.value("fontSize").toDouble(item.fontSize);
     item.bold = json.value("bold").toBool();
     item.frame = json.value("frame").toBool();
+    item.barcode = json.value("barcode").toBool();
     item.align = AlignFromName(json.value("align").toString());
     return item;
 }

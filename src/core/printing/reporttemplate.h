@@ -28,6 +28,9 @@ struct ReportTextItem
     bool bold = false;
     ReportAlign align = ReportAlign::Left;
     bool frame = false; // a thin box around the item
+    // Drawn as the barcode of the filled-in text (EAN-13 or Code 128, see barcode.h) across
+    // the box instead of as text; a text no barcode can hold is printed as text.
+    bool barcode = false;
 
     bool operator==(const ReportTextItem &) const = default;
 };

@@ -149,6 +149,11 @@ void DataGrid::setRowForeground(RowForeground foreground)
     m_model->setRowForeground(std::move(foreground));
 }
 
+void DataGrid::setCellBackground(CellBackground background)
+{
+    m_model->setCellBackground(std::move(background));
+}
+
 void DataGrid::setUnsortableColumns(const QStringList &fields)
 {
     m_unsortable = QSet<QString>(fields.begin(), fields.end());

@@ -66,6 +66,8 @@ public:
     // Colours each row's text, e.g. by the sign of a balance; a selected row keeps the
     // palette's highlighted text.
     void setRowForeground(RowForeground foreground);
+    // Colours single cells, e.g. a unit without a known ratio.
+    void setCellBackground(CellBackground background);
 
     // Columns whose title click gives "本列不支持排序！" instead of sorting.
     void setUnsortableColumns(const QStringList &fields);

@@ -19,7 +19,7 @@ constexpr double kPixelsPerCharacter = 7.0;
 
 } // namespace
 
-bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path)
+bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path, const ClosingRows &closing)
 {
     const auto *model = qobject_cast<const GridTableModel *>(grid.model());
     if (!model)
@@ -38,6 +38,7 @@ bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path)
         titles.append(model->columns()[column].title);
     }
     writer.writeHeader(titles);
+    QList<QVariantList> written;
     for (int row = 0; row < model->rowCount(); ++row) {
         QVariantList cells;
         for (int column : std::as_const(shown)) {
@@ -45,23 +46,30 @@ bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path)
             cells.append(model->value(row, design.field));
         }
         writer.writeRow(cells);
+        if (closing)
+            written.append(std::move(cells));
+    }
+    if (closing) {
+        for (const QVariantList &cells : closing(titles, written))
+            writer.writeRow(cells);
     }
     return writer.close();
 }
 
-bool ExportGrid(Session &session, const DataGrid &grid, QWidget *parent)
+bool ExportGrid(Session &session, const DataGrid &grid, QWidget *parent, const ClosingRows &closing,
+                const QString &suggestedName)
 {
     if (grid.recordCount() == 0) {
         session.prompter->info(messages::kNothingToExport, messages::kHintCaption);
         return false;
     }
-    QString path = QFileDialog::getSaveFileName(parent, messages::kExportCaption, QString(),
+    QString path = QFileDialog::getSaveFileName(parent, messages::kExportCaption, suggestedName,
                                                 messages::kExportFilter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
-    if (WriteGridSpreadsheet(grid, path))
+    if (WriteGridSpreadsheet(grid, path, closing))
         return true;
     session.prompter->info(messages::ExportFailed(QFileInfo(path).fileName()),
                            messages::kSystemPromptCaption);

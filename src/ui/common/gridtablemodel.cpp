@@ -110,6 +110,13 @@ void GridTableModel::setRowForeground(RowForeground foreground)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void GridTableModel::setCellBackground(CellBackground background)
+{
+    m_background = std::move(background);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void GridTableModel::sortRows(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_columns.size() || m_sourceColumn[column] < 0)
@@ -168,6 +175,10 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         return displayText(index.row(), column);
     if (role == Qt::ForegroundRole && m_foreground) {
         const QColor colour = m_foreground(m_rows, index.row());
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    if (role == Qt::BackgroundRole && m_background) {
+        const QColor colour = m_background(m_rows, index.row(), m_columns[column].field);
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     if (role == Qt::TextAlignmentRole) {

@@ -14,6 +14,9 @@ namespace fm::ui {
 // The text colour of one row (its index in the rows as shown); an invalid colour keeps the
 // view's own.
 using RowForeground = std::function<QColor(const db::RowSet &rows, int row)>;
+// The background of one cell (its row as shown, its column's field); an invalid colour keeps
+// the view's own.
+using CellBackground = std::function<QColor(const db::RowSet &rows, int row, const QString &field)>;
 
 // The read-only table model of the shared grid: rows of a RowSet shown through a column
 // layout. Row-number columns count the rows as shown; floating-point values are written
@@ -37,6 +40,7 @@ public:
     // Overrides the alignment of a column's cells (numbers right, other values left).
     void setColumnAlignment(const QString &field, Qt::Alignment alignment);
     void setRowForeground(RowForeground foreground);
+    void setCellBackground(CellBackground background);
 
     // Reorders the rows (stable; empty values first when ascending). Views keep their
     // current row on the same record.
@@ -63,6 +67,7 @@ private:
     QHash<QString, QString> m_columnPatterns;
     QHash<QString, Qt::Alignment> m_columnAlignments;
     RowForeground m_foreground;
+    CellBackground m_background;
     int m_boldColumn = -1;
 };
 

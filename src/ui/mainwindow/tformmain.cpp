@@ -30,11 +30,17 @@
 #include "ui/finance/tform_in_sz.h"
 #include "ui/finance/tform_shouzhigm.h"
 #include "ui/finance/tform_ysyfhz.h"
+#include "ui/masterdata/tform_dytiaoma.h"
 #include "ui/masterdata/tform_khinfo.h"
-#include "ui/masterdata/tform_sp.h"
+#include "ui/masterdata/tform_kucun.h"
 #include "ui/masterdata/tform_tmzh.h"
 #include "ui/plugins/pluginmenus.h"
 #include "ui/printing/tform_setprint.h"
+#include "ui/statistics/tform_xsphb.h"
+#include "ui/statistics/tform_xxtj.h"
+#include "ui/statistics/tform_yytj.h"
+#include "ui/till/tform_jfdh.h"
+#include "ui/till/tform_jfdhjl.h"
 #include "ui/till/tform_pos.h"
 
 #include <QApplication>
@@ -531,6 +537,7 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::CompanyInfo:
     case Opens::Sms:
     case Opens::GoodsManagement:
+    case Opens::BarcodeLabels:
     case Opens::BarcodeRule:
     case Opens::TypedList:
     case Opens::ReportDesign:
@@ -546,7 +553,13 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::Attendance:
     case Opens::Backup:
     case Opens::FrontCounter:
+    case Opens::PointsExchange:
+    case Opens::PointsRecords:
+    case Opens::BestSellers:
+    case Opens::BusinessStatistics:
         return true;
+    case Opens::Statistics:
+        return statistics::FindStatsMode(target.argument) != nullptr;
     case Opens::WebAddress:
         return !WebAddress(m_session, target.argument).isEmpty();
     case Opens::RecordQuery:
@@ -586,7 +599,10 @@ void TFormMain::run(const MenuTarget &target)
         OpenSmsWindow(m_session, this);
         break;
     case Opens::GoodsManagement:
-        OpenNewGoodsEditor(m_session, this);
+        OpenGoodsManagement(m_session, this);
+        break;
+    case Opens::BarcodeLabels:
+        OpenBarcodeLabels(m_session, this);
         break;
     case Opens::BarcodeRule:
         OpenBarcodeRule(m_session, this);
@@ -638,6 +654,21 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::FrontCounter:
         till::OpenTill(m_session, this);
+        break;
+    case Opens::PointsExchange:
+        OpenPointsExchange(m_session, this);
+        break;
+    case Opens::PointsRecords:
+        OpenExchangeRecords(m_session, this);
+        break;
+    case Opens::Statistics:
+        OpenStatistics(m_session, this, target.argument);
+        break;
+    case Opens::BestSellers:
+        OpenSalesRanking(m_session, this);
+        break;
+    case Opens::BusinessStatistics:
+        OpenBusinessStatistics(m_session, this);
         break;
     default:
         break;

@@ -85,6 +85,13 @@ QWidget *TForm_DWZH::buildUnitPage()
     return page;
 }
 
+void TForm_DWZH::fixUnit(const QString &unit)
+{
+    m_unit->setCurrentText(unit);
+    m_unit->setEnabled(false);
+    m_mainIsLarger->setFocus();
+}
+
 QWidget *TForm_DWZH::buildRatioPage()
 {
     auto *page = new QWidget;

@@ -29,6 +29,8 @@ public:
 
     // Fills the pages from a listed unit, for "修改计量单位".
     void preset(const GoodsUnit &unit);
+    // The unit is given and cannot be changed (stock rows of a unit without a ratio).
+    void fixUnit(const QString &unit);
 
     // The result: the unit with its ratio as stored (see WizardRatio) and prices, and the
     // description the list shows.

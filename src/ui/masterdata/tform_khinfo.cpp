@@ -7,17 +7,21 @@
 #include "core/finance/accounts.h"
 #include "core/finance/keys.h"
 #include "core/finance/messages.h"
-#include "core/mainwindow/messages.h"
 #include "core/masterdata/keys.h"
 #include "core/masterdata/messages.h"
 #include "core/plugins/pluginhost.h"
 #include "core/startup/session.h"
+#include "core/till/members.h"
 #include "tform_dx_edit.h"
 #include "tform_xzhylx.h"
 #include "ui/common/datagrid.h"
 #include "ui/common/gridexport.h"
 #include "ui/documents/dialogbutton.h"
 #include "ui/finance/tform_crzhang.h"
+#include "ui/till/memberwindowtexts.h"
+#include "ui/till/tform_jfdh.h"
+#include "ui/till/tform_jfdhjl.h"
+#include "ui/till/tform_setxfmm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,16 +161,21 @@ TForm_KHinfo::TForm_KHinfo(Session &session, QWidget *parent)
 void TForm_KHinfo::buildContextMenu()
 {
     QMenu *menu = m_grid->contextMenu();
-    menu->setToolTipsVisible(true);
     menu->addSeparator();
     connect(menu->addAction(msg::kAddLedgerEntryCommand), &QAction::triggered, this,
             &TForm_KHinfo::addLedgerEntry);
-    for (const QString &pending : {msg::kSetMemberPasswordCommand, msg::kClearMemberPasswordCommand,
-                                   msg::kPointsExchangeCommand, msg::kPointsRecordsCommand}) {
-        QAction *action = menu->addAction(pending);
-        action->setEnabled(false);
-        action->setToolTip(mainwindow::messages::NotYetAvailable(pending));
-    }
+    const struct
+    {
+        const QString &text;
+        void (TForm_KHinfo::*slot)();
+    } memberCommands[] = {
+        {msg::kSetMemberPasswordCommand, &TForm_KHinfo::setMemberPassword},
+        {msg::kClearMemberPasswordCommand, &TForm_KHinfo::clearMemberPassword},
+        {msg::kPointsExchangeCommand, &TForm_KHinfo::exchangePoints},
+        {msg::kPointsRecordsCommand, &TForm_KHinfo::showExchangeRecords},
+    };
+    for (const auto &command : memberCommands)
+        connect(menu->addAction(command.text), &QAction::triggered, this, command.slot);
     menu->addSeparator();
     connect(menu->addAction(msg::kImportCustomersCommand), &QAction::triggered, this,
             &TForm_KHinfo::importCustomers);
@@ -324,6 +333,50 @@ void TForm_KHinfo::importCustomers()
     masterdata::ImportCustomers(m_session, path, chooser.chosenType());
     showQuery(m_query);
     rebuildAreaTree();
+}
+
+// The member commands act on the current customer; without one there is nothing to do.
+void TForm_KHinfo::setMemberPassword()
+{
+    const int row = m_grid->currentRecord();
+    if (row >= 0)
+        till::SetConsumptionPassword(m_session, m_grid->value(row, kName).toString(),
+                                     TForm_setxfmm::Asker(this));
+}
+
+void TForm_KHinfo::clearMemberPassword()
+{
+    const int row = m_grid->currentRecord();
+    if (row >= 0)
+        till::ClearConsumptionPassword(m_session, m_grid->value(row, kName).toString());
+}
+
+// The list shows the points, so it is read again after the exchange window closes.
+void TForm_KHinfo::exchangePoints()
+{
+    if (!RequirePermission(m_session, membertext::kExchangeRight))
+        return;
+    TForm_JFDH window(m_session, this);
+    const int row = m_grid->currentRecord();
+    if (row >= 0)
+        window.setMember(m_grid->value(row, kName).toString(),
+                         TrimZeros(FormatNumber(
+                             m_grid->value(row, QStringLiteral("积分")).toDouble(), u"0.00")));
+    window.exec();
+    showQuery(m_query, row);
+}
+
+void TForm_KHinfo::showExchangeRecords()
+{
+    if (!RequirePermission(m_session, membertext::kRecordsRight))
+        return;
+    TForm_JFDHJL records(m_session, this);
+    records.setWindowTitle(membertext::kGiftRecordsCaption);
+    const int row = m_grid->currentRecord();
+    if (row >= 0)
+        records.setMember(m_grid->value(row, kName).toString());
+    records.query();
+    records.exec();
 }
 
 bool TForm_KHinfo::eventFilter(QObject *watched, QEvent *event)

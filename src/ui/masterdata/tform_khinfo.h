@@ -39,6 +39,10 @@ public slots:
     void exportRows();
     void addLedgerEntry();
     void importCustomers();
+    void setMemberPassword();
+    void clearMemberPassword();
+    void exchangePoints();
+    void showExchangeRecords();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

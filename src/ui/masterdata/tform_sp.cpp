@@ -1,21 +1,27 @@
 #include "tform_sp.h"
 
+#include "core/access/permissions.h"
 #include "core/common/inifile.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
 #include "core/masterdata/colourgroups.h"
 #include "core/masterdata/goodsfields.h"
+#include "core/masterdata/keys.h"
+#include "core/masterdata/labels.h"
 #include "core/masterdata/messages.h"
 #include "core/masterdata/pictures.h"
+#include "core/masterdata/stockrows.h"
 #include "core/plugins/pluginhost.h"
 #include "core/startup/session.h"
 #include "focushighlighter.h"
 #include "pictureviewer.h"
 #include "tform_cap.h"
 #include "tform_dwzh.h"
+#include "tform_dytiaoma.h"
 #include "tform_setysz.h"
 #include "tform_xzfl.h"
 #include "ui/common/numberfield.h"
+#include "ui/warehouse/tform_pd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -345,10 +351,16 @@ QWidget *TForm_SP::buildStrategyPage()
 QLayout *TForm_SP::buildButtons()
 {
     auto *row = new QHBoxLayout;
-    auto *printLabels = new QPushButton(QStringLiteral("打印商品条码"));
+    auto *printLabels = new QPushButton(msg::kPrintGoodsLabelCommand);
+    printLabels->setObjectName(QStringLiteral("printLabel"));
     printLabels->setFlat(true);
     printLabels->setAutoDefault(false);
-    printLabels->setEnabled(false); // label printing comes with its own window later
+    connect(printLabels, &QPushButton::clicked, this, [this] {
+        PrintGoodsLabel(m_session, this,
+                        masterdata::EditorLabel(m_code->text(), m_name->text(),
+                                                NumberOrZero(m_prices[1]->text()),
+                                                m_session.settings.quantityFormat));
+    });
     m_saveContinue = new QPushButton(QStringLiteral("保存并继续"));
     m_saveContinue->setObjectName(QStringLiteral("saveContinue"));
     m_saveExit = new QPushButton(QStringLiteral("保存后退出"));
@@ -494,6 +506,8 @@ void TForm_SP::save(bool keepOpen)
         m_unit->setFocus();
     if (result != GoodsSaveResult::Saved)
         return;
+    if (!m_modify)
+        offerInitialStock(goods);
     m_saved = true;
     if (m_modify || !keepOpen) {
         accept();
@@ -504,6 +518,25 @@ void TForm_SP::save(bool keepOpen)
     m_name->clear();
     m_oldName.clear();
     m_code->setFocus();
+}
+
+// With 新建物品时提示建立期初库存 on, a new goods' first stock is entered right away by an
+// operator who may add stock; others are not asked.
+void TForm_SP::offerInitialStock(const GoodsRecord &goods)
+{
+    if (!m_session.settings.offerOpeningStock
+        || !HasPermission(m_session.user, masterdata::keys::kAddStockPermission))
+        return;
+    StockRowSetup setup;
+    setup.mode = warehouse::StockRowMode::InitialStock;
+    setup.goods = goods.name;
+    setup.warehouses = masterdata::StockWarehouses(m_session.connections.MainConnection());
+    setup.units.append(goods.unit);
+    for (const GoodsUnit &unit : goods.otherUnits)
+        setup.units.append(unit.name);
+    setup.unit = goods.unit;
+    setup.specification = goods.specification;
+    RunStockRowDialog(m_session, this, setup);
 }
 
 bool TForm_SP::eventFilter(QObject *watched, QEvent *event)
@@ -723,12 +756,6 @@ void TForm_SP::viewPicture()
         return;
     PictureViewer viewer(m_pictureBytes, this);
     viewer.exec();
-}
-
-void OpenNewGoodsEditor(Session &session, QWidget *parent)
-{
-    TForm_SP editor(session, parent);
-    editor.exec();
 }
 
 } // namespace fm::ui

@@ -73,6 +73,7 @@ private:
     void fill(const GoodsRecord &record);
     GoodsRecord record() const;
     void save(bool keepOpen);
+    void offerInitialStock(const GoodsRecord &goods);
     void chooseCategory();
     void applyAutomaticCode();
     void lookUpReference();
@@ -141,9 +142,5 @@ private:
     QPushButton *m_saveContinue = nullptr;
     QPushButton *m_saveExit = nullptr;
 };
-
-// The main window's way in until the goods management window exists: the editor for a
-// new goods.
-void OpenNewGoodsEditor(Session &session, QWidget *parent);
 
 } // namespace fm::ui

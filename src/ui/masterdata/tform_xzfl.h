@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/masterdata/categories.h"
+#include "categorytree.h"
 
 #include <QDialog>
 
@@ -12,10 +12,6 @@ struct Session;
 }
 
 namespace fm::ui {
-
-// Fills `tree` below `parent` (the top when null) with the category nodes, fully
-// expanded; each item keeps its category number in Qt::UserRole.
-void LoadCategoryTree(const QList<CategoryNode> &nodes, QTreeWidget *tree, QTreeWidgetItem *parent);
 
 // The category chooser "商品分类" with its right-click management of the tree. Accepted
 // with a chosen node; the root and "未分类" mean no category (value 2, empty name).
@@ -36,15 +32,11 @@ public:
     void runMenuItem(const QString &item);
 
 private:
-    void reload(int selectValue);
     void choose();
-    void addCategory(bool child);
-    void renameCategory();
-    void deleteCategory();
-    int currentValue() const;
 
     Session &m_session;
     QTreeWidget *m_tree = nullptr;
+    CategoryTreeEditor *m_editor = nullptr;
     QString m_name;
     int m_value = kNoCategory;
 };

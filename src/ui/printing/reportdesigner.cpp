@@ -322,6 +322,9 @@ QWidget *ReportDesigner::buildTextTab()
     m_fontSize->setDecimals(1);
     m_bold = new QCheckBox(QStringLiteral("粗体"));
     m_frame = new QCheckBox(QStringLiteral("边框"));
+    // The filled-in text printed as a barcode (EAN-13 or Code 128).
+    m_barcode = new QCheckBox(QStringLiteral("条码"));
+    m_barcode->setObjectName(QStringLiteral("itemBarcode"));
     m_align = AlignBox();
     form->addRow(QStringLiteral("文字："), m_text);
     form->addRow(QStringLiteral("左："), m_x);
@@ -333,6 +336,7 @@ QWidget *ReportDesigner::buildTextTab()
     auto *flags = new QHBoxLayout;
     flags->addWidget(m_bold);
     flags->addWidget(m_frame);
+    flags->addWidget(m_barcode);
     form->addRow(QString(), flags);
     auto *hint = new QLabel(QStringLiteral("拖动文字或用方向键移动（Ctrl：0.1 毫米）。\n"
                                            "`变量  @明细列  `PAGENUM 页码  `Date 日期  "
@@ -343,7 +347,7 @@ QWidget *ReportDesigner::buildTextTab()
     connect(m_text, &QLineEdit::textEdited, this, &ReportDesigner::applyItemEditors);
     for (QDoubleSpinBox *box : {m_x, m_y, m_width, m_height, m_fontSize})
         connect(box, &QDoubleSpinBox::valueChanged, this, &ReportDesigner::applyItemEditors);
-    for (QCheckBox *box : {m_bold, m_frame})
+    for (QCheckBox *box : {m_bold, m_frame, m_barcode})
         connect(box, &QCheckBox::toggled, this, &ReportDesigner::applyItemEditors);
     connect(m_align, &QComboBox::currentIndexChanged, this, &ReportDesigner::applyItemEditors);
     return tab;
@@ -575,9 +579,10 @@ void ReportDesigner::showSelectedItem()
     m_fontSize->setValue(shown.fontSize);
     m_bold->setChecked(shown.bold);
     m_frame->setChecked(shown.frame);
+    m_barcode->setChecked(shown.barcode);
     m_align->setCurrentIndex(int(shown.align));
-    for (QWidget *editor : std::initializer_list<QWidget *>{m_text, m_x, m_y, m_width, m_height,
-                                                            m_fontSize, m_bold, m_frame, m_align})
+    for (QWidget *editor : std::initializer_list<QWidget *>{
+             m_text, m_x, m_y, m_width, m_height, m_fontSize, m_bold, m_frame, m_barcode, m_align})
         editor->setEnabled(item != nullptr);
     m_updating = false;
 }
@@ -595,6 +600,7 @@ void ReportDesigner::applyItemEditors()
     item->fontSize = m_fontSize->value();
     item->bold = m_bold->isChecked();
     item->frame = m_frame->isChecked();
+    item->barcode = m_barcode->isChecked();
     item->align = ReportAlign(m_align->currentIndex());
     changed();
     rebuildScene();

@@ -101,6 +101,7 @@ private:
     QDoubleSpinBox *m_fontSize = nullptr;
     QCheckBox *m_bold = nullptr;
     QCheckBox *m_frame = nullptr;
+    QCheckBox *m_barcode = nullptr;
     QComboBox *m_align = nullptr;
 
     QTableWidget *m_columns = nullptr;

@@ -11,6 +11,7 @@
 #include "tformlogin.h"
 #include "ui/common/dialogprompter.h"
 #include "ui/mainwindow/tformmain.h"
+#include "ui/masterdata/tform_spcxzd.h"
 #include "ui/till/tform_pos.h"
 
 #include <QApplication>
@@ -109,6 +110,12 @@ int RunFoodMgr(int argc, char *argv[])
                 QObject::connect(till, &QObject::destroyed, endProgram);
             else
                 endProgram();
+            return;
+        }
+        // A run for goods lookup only shows the goods query and ends with it.
+        if (session.settings.goodsQueryOnly) {
+            ShowGoodsQuery(session, nullptr);
+            endProgram();
             return;
         }
         mainWindow = std::make_unique<TFormMain>(session, commandLine.tillStart);

@@ -4,7 +4,9 @@
 #include "core/printing/reporttemplate.h"
 #include "render/reportrenderer.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -138,6 +140,41 @@ private slots:
         QCOMPARE(pages.size(), 1);
         QVERIFY(HasLine(pages.first(), {"序号", "商品名称", "数量"}));
         QVERIFY(!pages.first().contains("商品1"));
+    }
+
+    // A band item whose whole text names a picture shows the image instead of the text.
+    void namedPictureReplacesItsMarker()
+    {
+        ReportTemplate report = Document();
+        report.summary.items.append({"`图表", 0, 8, 120, 60, 9, false, ReportAlign::Left, false});
+        report.summary.height = 70;
+        QImage chart(120, 60, QImage::Format_RGB32);
+        chart.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        chart.save(&buffer, "PNG");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.pdf");
+        const auto images = [&](const ReportData &data) {
+            QString error;
+            if (!WriteReportPdf(path, report, data, &error))
+                return QStringList{error};
+            QProcess process;
+            process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+            process.waitForFinished(60000);
+            // Two title lines, then one line per image.
+            return QString::fromUtf8(process.readAllStandardOutput())
+                .split(u'\n', Qt::SkipEmptyParts)
+                .mid(2);
+        };
+        ReportData data = Data(1);
+        QCOMPARE(images(data).size(), 0);
+        data.pictures.insert("图表", png);
+        const QStringList listed = images(data);
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed.first().simplified().contains("image 120 60 rgb"),
+                 qPrintable(listed.first()));
+        QVERIFY(!PdfPages(path).first().contains(u'`'));
     }
 
     void factoryDocumentTemplateFillsIn()

@@ -254,7 +254,7 @@ private slots:
     {
         const QDir factory(QStringLiteral(FM_FACTORY_TEMPLATES));
         const QStringList files = factory.entryList({"*.prt"}, QDir::Files);
-        QCOMPARE(files.size(), 17);
+        QCOMPARE(files.size(), 18);
         for (const QString &file : files) {
             QString error;
             const auto report = LoadReportTemplate(factory.filePath(file), &error);
