@@ -93,7 +93,7 @@ QString ExchangeNumber(Session &session)
 {
     QDateTime time = session.ServerNow();
     for (;;) {
-        const QString number =
+        QString number =
             QStringLiteral("DH-") + time.toString(QStringLiteral("yyMMddhhmmss"));
         db::SqlRun taken = db::RunSql(
             session.connections.MainConnection(),
