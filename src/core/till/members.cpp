@@ -93,8 +93,7 @@ QString ExchangeNumber(Session &session)
 {
     QDateTime time = session.ServerNow();
     for (;;) {
-        QString number =
-            QStringLiteral("DH-") + time.toString(QStringLiteral("yyMMddhhmmss"));
+        QString number = QStringLiteral("DH-") + time.toString(QStringLiteral("yyMMddhhmmss"));
         db::SqlRun taken = db::RunSql(
             session.connections.MainConnection(),
             QStringLiteral(
