@@ -25,7 +25,9 @@ struct PrintFiles
 inline constexpr const char *kCommandOptions[] = {
     "number",      "remark", "counterpart-kind", "type",      "from",     "to",
     "counterpart", "folder", "zip-password",     "warehouse", "customer", "member-password",
-    "kind",        "goods"};
+    "kind",        "goods",  "expiring"};
+// Switches of single commands (stock), kept in the options with an empty value when given.
+inline constexpr const char *kCommandFlags[] = {"low", "expired"};
 
 // Everything one run of a command is given on the command line.
 struct CommandContext

@@ -111,18 +111,7 @@ int DocumentsCommand(const CommandContext &context)
     const std::optional<RecordList> list = QueryRecords(session, *kind, filter);
     if (!list)
         return ReportJson(false, prompter.messages);
-    QTextStream out(stdout);
-    for (const QVariantList &row : list->rows.rows) {
-        QJsonObject header;
-        for (qsizetype column = 0; column < row.size(); ++column) {
-            const QVariant &value = row[column];
-            header.insert(list->rows.columns[column],
-                          value.typeId() == QMetaType::QDateTime
-                              ? QJsonValue(value.toDateTime().toString(Qt::ISODate))
-                              : QJsonValue::fromVariant(value));
-        }
-        out << QString::fromUtf8(QJsonDocument(header).toJson(QJsonDocument::Compact)) << Qt::endl;
-    }
+    PrintJsonRows(list->rows);
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "printcommands.h"
 #include "statscommands.h"
 #include "tillcommands.h"
+#include "warehousecommands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -222,6 +223,10 @@ const Command kCommands[] = {
      "FILE|-  以 --user/--password 登录，按 JSON 录入并结算一张前台销售单（商品按编码或条形码）",
      TillSaleCommand},
     {"till-hold", "以 --user/--password 登录，把本机的当前前台销售单挂单", TillHoldCommand},
+    {"stock",
+     "[TEXT] [--warehouse W] [--low | --expired | --expiring DAYS]  以 --user/--password "
+     "登录，输出库存明细、低库存商品或（即将）过期的库存（每行一个 JSON）",
+     StockCommand},
     {"exchange", "MEMBER FILE|-  以 --user/--password 登录，按 JSON 的礼品行为会员兑换积分",
      ExchangeCommand},
     {"till-recall", "NUMBER  以 --user/--password 登录，取出挂起的前台销售单作为当前销售单",
@@ -296,6 +301,9 @@ int main(int argc, char *argv[])
         parser.addOption(QCommandLineOption(QString::fromLatin1(name),
                                             QStringLiteral("各命令的选项，见命令说明"),
                                             QStringLiteral("VALUE")));
+    for (const char *name : kCommandFlags)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name),
+                                            QStringLiteral("各命令的开关，见命令说明")));
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("要执行的命令"));
     parser.process(app);
 
@@ -329,6 +337,10 @@ int main(int argc, char *argv[])
             if (parser.isSet(QString::fromLatin1(option)))
                 options.insert(QString::fromLatin1(option),
                                parser.value(QString::fromLatin1(option)));
+        }
+        for (const char *flag : kCommandFlags) {
+            if (parser.isSet(QString::fromLatin1(flag)))
+                options.insert(QString::fromLatin1(flag), QString());
         }
         return command.run({ProgramFolder(QDir(home).absolutePath()),
                             arguments,

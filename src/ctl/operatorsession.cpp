@@ -1,5 +1,7 @@
 #include "operatorsession.h"
 
+#include <QJsonObject>
+
 #include "core/access/login.h"
 #include "core/common/inifile.h"
 #include "core/startup/networkconnect.h"
@@ -13,6 +15,22 @@
 #include <QTextStream>
 
 namespace fm::ctl {
+
+void PrintJsonRows(const db::RowSet &rows)
+{
+    QTextStream out(stdout);
+    for (const QVariantList &row : rows.rows) {
+        QJsonObject object;
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            const QVariant &value = row[column];
+            object.insert(rows.columns[column],
+                          value.typeId() == QMetaType::QDateTime
+                              ? QJsonValue(value.toDateTime().toString(Qt::ISODate))
+                              : QJsonValue::fromVariant(value));
+        }
+        out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << Qt::endl;
+    }
+}
 
 int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra)
 {

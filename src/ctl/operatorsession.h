@@ -2,6 +2,7 @@
 
 #include "commandcontext.h"
 #include "core/common/prompter.h"
+#include "core/db/rowset.h"
 #include "core/startup/session.h"
 
 #include <QJsonObject>
@@ -41,6 +42,9 @@ private:
 
 // Prints {"ok":..., "messages":[...]} plus `extra` members on one line; the exit code.
 int ReportJson(bool ok, const QStringList &messages, const QJsonObject &extra = {});
+
+// Prints one compact JSON object per row on standard output (times as ISO text).
+void PrintJsonRows(const db::RowSet &rows);
 
 // Starts like the program does (shared database through the configured address) and logs
 // the operator in; false with the reason in the prompter's messages.

@@ -139,6 +139,41 @@ private slots:
         QVERIFY2(next.exitCode == 0, qPrintable(next.output));
     }
 
+    // The stock detail and the low-stock list as JSON lines; contradicting switches refused.
+    void stockLists()
+    {
+        QTemporaryDir home;
+        QCOMPARE(Foodctl({"--home", home.path(), "init"}).exitCode, 0);
+        const QStringList as{"--home", home.path(), "--user", "管理员", "--password", "888888"};
+        QCOMPARE(Foodctl(as + QStringList{"demo"}).exitCode, 0);
+
+        const test::FoodctlRun detail =
+            Foodctl(as + QStringList{"stock", "可乐", "--warehouse", "主仓库"});
+        QCOMPARE(detail.exitCode, 0);
+        const QStringList lines = detail.output.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines) {
+            const QJsonObject row = QJsonDocument::fromJson(line.toUtf8()).object();
+            QCOMPARE(row.value("名称").toString(), "可乐");
+            QCOMPARE(row.value("仓库").toString(), "主仓库");
+        }
+        {
+            QString error;
+            auto data = db::Connection::OpenSqlite(
+                "check", QDir(home.path()).filePath("data/data.sdb"), &error);
+            QVERIFY(data);
+            QVERIFY(
+                db::Run(*data, "update 商品基本信息 set 库存下限 = 1000000 where 名称 = '可乐'"));
+        }
+        const test::FoodctlRun low = Foodctl(as + QStringList{"stock", "--low"});
+        QCOMPARE(low.exitCode, 0);
+        QCOMPARE(low.output.split('\n', Qt::SkipEmptyParts).size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(low.output.toUtf8()).object().value("名称").toString(),
+                 "可乐");
+        QCOMPARE(Foodctl(as + QStringList{"stock", "--low", "--expired"}).exitCode, 1);
+        QCOMPARE(Foodctl(as + QStringList{"stock", "--expiring", "30"}).exitCode, 0);
+    }
+
     void payAndDailyEntries()
     {
         QTemporaryDir home;

@@ -69,4 +69,23 @@ std::optional<db::RowSet> ExpiringStock(Session &session, const QDate &today, in
     return db::QueryRows(session.connections.MainConnection(), sql, params);
 }
 
+std::optional<db::RowSet> StockDetailRows(Session &session, const QString &warehouse,
+                                          const QString &text)
+{
+    QString sql = QStringLiteral(
+        "select 商品基本信息.编码, 商品基本信息.名称, 商品基本信息.类型, 商品库.仓库, 商品库.规格, "
+        "商品库.批号, 商品库.颜色, 商品库.尺码, 商品库.生产日期, 商品库.有效日期, 商品库.库存数量 "
+        "as 库存, 商品库.单位, 商品基本信息.采购价, 商品基本信息.销售价, 商品基本信息.条形码 from "
+        "商品基本信息 join 商品库 on 商品基本信息.名称 = 商品库.名称 where (商品基本信息.名称 like "
+        ":t or 商品基本信息.条形码 like :t or 商品基本信息.简码 like :t or 商品基本信息.编码 like "
+        ":t)");
+    db::Params params{{"t", u'%' + text + u'%'}};
+    if (!warehouse.isEmpty()) {
+        sql += QStringLiteral(" and 商品库.仓库 = :w");
+        params.insert(QStringLiteral("w"), warehouse);
+    }
+    sql += QStringLiteral(" order by 商品基本信息.名称, 商品库.仓库, 商品库.ID");
+    return db::QueryRows(session.connections.MainConnection(), sql, params);
+}
+
 } // namespace fm::warehouse
