@@ -1,3 +1,4 @@
+#include "core/warehouse/pagestatement.h"
 #include "core/warehouse/stockalerts.h"
 #include "postingfixture.h"
 
@@ -52,6 +53,38 @@ class TestStockAlerts : public QObject
     Q_OBJECT
 
 private slots:
+    void pageStatement_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first page")
+            << false << "where (类型='粮油')" << 1
+            << "SELECT TOP 50 * FROM 库存 where (类型='粮油')  order by 名称";
+        QTest::newRow("third page")
+            << false << "where (类型='粮油')" << 3
+            << "SELECT TOP 50 * FROM 库存 where (类型='粮油') and 名称 >(select max(名称) FROM "
+               "(SELECT TOP 100 名称 FROM 库存 where (类型='粮油')  order by 名称) as tblTmp) "
+               "order "
+               "by 名称";
+        QTest::newRow("second page, descending, no condition")
+            << true << "" << 2
+            << "SELECT TOP 50 * FROM 库存 where 名称  <(select min(名称) FROM (SELECT TOP 50 名称 "
+               "FROM 库存  order by 名称 DESC) as tblTmp) order by 名称 DESC";
+    }
+
+    // The older paged list's text, character for character.
+    void pageStatement()
+    {
+        QFETCH(bool, descending);
+        QFETCH(QString, condition);
+        QFETCH(int, page);
+        QFETCH(QString, text);
+        QCOMPARE(warehouse::PageStatement("库存", "名称", 50, descending, condition, "*", page),
+                 text);
+    }
+
     void lowStock_data() { test::AddEngineRows(); }
 
     // Below the limit only; rows of a unit without a ratio never count.
