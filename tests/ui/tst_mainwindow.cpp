@@ -168,9 +168,11 @@ void TstMainWindowUi::missingWindowsAreDisabledWithTheirName()
 {
     Fixture f("%%%全部权限%");
     f.show();
+    QAction *assembly = f.menuItem("商品拆装");
+    QVERIFY(assembly && !assembly->isEnabled());
+    QCOMPARE(assembly->toolTip(), QStringLiteral("商品拆装（尚未提供）"));
     QAction *lowStock = f.menuItem("低库存统计");
-    QVERIFY(lowStock && !lowStock->isEnabled());
-    QCOMPARE(lowStock->toolTip(), QStringLiteral("低库存统计（尚未提供）"));
+    QVERIFY(lowStock && lowStock->isEnabled());
     // The document types open their entry window, one per type.
     QAction *sales = f.menuItem("商品销售");
     QVERIFY(sales && sales->isEnabled());

@@ -75,7 +75,8 @@ std::optional<db::RowSet> StockDetailRows(Session &session, const QString &wareh
     QString sql = QStringLiteral(
         "select 商品基本信息.编码, 商品基本信息.名称, 商品基本信息.类型, 商品库.仓库, 商品库.规格, "
         "商品库.批号, 商品库.颜色, 商品库.尺码, 商品库.生产日期, 商品库.有效日期, 商品库.库存数量 "
-        "as 库存, 商品库.单位, 商品基本信息.采购价, 商品基本信息.销售价, 商品基本信息.条形码 from "
+        "as 库存, 商品库.单位, 商品基本信息.采购价, 商品基本信息.销售价, 商品基本信息.条形码, "
+        "商品基本信息.成本 from "
         "商品基本信息 join 商品库 on 商品基本信息.名称 = 商品库.名称 where (商品基本信息.名称 like "
         ":t or 商品基本信息.条形码 like :t or 商品基本信息.简码 like :t or 商品基本信息.编码 like "
         ":t)");

@@ -42,6 +42,9 @@
 #include "ui/till/tform_jfdh.h"
 #include "ui/till/tform_jfdhjl.h"
 #include "ui/till/tform_pos.h"
+#include "ui/warehouse/tform_dkctj.h"
+#include "ui/warehouse/tform_gqsp.h"
+#include "ui/warehouse/tform_kucunmx.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -557,6 +560,9 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::PointsRecords:
     case Opens::BestSellers:
     case Opens::BusinessStatistics:
+    case Opens::StockDetail:
+    case Opens::LowStock:
+    case Opens::ExpiredGoods:
         return true;
     case Opens::Statistics:
         return statistics::FindStatsMode(target.argument) != nullptr;
@@ -669,6 +675,15 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::BusinessStatistics:
         OpenBusinessStatistics(m_session, this);
+        break;
+    case Opens::StockDetail:
+        OpenStockDetail(m_session, this);
+        break;
+    case Opens::LowStock:
+        OpenLowStock(m_session, this);
+        break;
+    case Opens::ExpiredGoods:
+        OpenExpiredGoods(m_session, this);
         break;
     default:
         break;
