@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QTextStream>
+
+#include <sqlite3.h>
 
 namespace fm::bench {
 
@@ -174,6 +177,42 @@ bool BenchShop::fillCatalogue(int goods, Naming naming, const QStringList &wareh
     if (isPostgres())
         Exec(main, QStringLiteral("vacuum analyze"));
     return true;
+}
+
+std::optional<QList<double>> TimeBareStatement(const QString &path, const QString &sql,
+                                               const QVariantMap &params, int repeats)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &prepared, nullptr) != SQLITE_OK) {
+        QTextStream(stderr) << "floor: " << sqlite3_errmsg(db) << '\n';
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    QList<std::pair<int, QByteArray>> values;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        const int index =
+            sqlite3_bind_parameter_index(prepared, (u':' + it.key()).toUtf8().constData());
+        if (index > 0)
+            values.append({index, it.value().toString().toUtf8()});
+    }
+    QList<double> times;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const auto &[index, value] : values)
+            sqlite3_bind_text(prepared, index, value.constData(), int(value.size()), SQLITE_STATIC);
+        while (sqlite3_step(prepared) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(prepared); ++column)
+                sqlite3_column_text(prepared, column);
+        }
+        sqlite3_reset(prepared);
+        times.append(Seconds(timer) * 1000);
+    }
+    sqlite3_finalize(prepared);
+    sqlite3_close(db);
+    return times;
 }
 
 } // namespace fm::bench

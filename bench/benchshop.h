@@ -8,9 +8,12 @@
 #include "core/startup/session.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 namespace fm::bench {
 
@@ -63,6 +66,12 @@ private:
     QString m_schema;
     db::ServerAddress m_server;
 };
+
+// Milliseconds of each of `repeats` runs of `sql` with its named values (":name", bound as
+// text) through the plain SQLite C API on the file at `path`, every column of every row
+// read: the floor beside a figure. Empty (with the reason on stderr) on failure.
+std::optional<QList<double>> TimeBareStatement(const QString &path, const QString &sql,
+                                               const QVariantMap &params, int repeats);
 
 // Seconds since the timer started.
 inline double Seconds(const QElapsedTimer &timer)

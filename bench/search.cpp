@@ -11,11 +11,10 @@
 
 #include "core/documents/doctypes.h"
 #include "core/documents/documentsession.h"
+#include "core/documents/goodssearch.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -33,39 +32,19 @@ double Median(QList<double> values)
     return values[values.size() / 2];
 }
 
-// Milliseconds per search through the plain C API; negative on failure.
-double FloorMilliseconds(const QString &path, const QString &text)
+// Milliseconds per search through the plain C API, with the statement and values the entry
+// window's search runs; negative on failure.
+double FloorMilliseconds(BenchShop &shop, const QString &text)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *statement = nullptr;
-    // The C API takes positional parameters: ?1 the LIKE pattern, ?2 the exact text.
-    QString sql = GoodsSearchStatement(false, false);
-    sql.replace(QStringLiteral(":like"), QStringLiteral("?1"))
-        .replace(QStringLiteral(":text"), QStringLiteral("?2"));
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        QTextStream(stderr) << "floor: " << sqlite3_errmsg(db) << '\n';
-        sqlite3_close(db);
-        return -1;
+    db::Params params{{"like", u'%' + text + u'%'}, {"text", text}};
+    GoodsSearchShape shape;
+    if (const auto index = SubstringIndexParams(shop.session.connections.MainConnection(), text)) {
+        params.insert(*index);
+        shape.substringIndex = true;
     }
-    const QByteArray like = ('%' + text + '%').toUtf8();
-    const QByteArray exact = text.toUtf8();
-    QList<double> times;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        QElapsedTimer timer;
-        timer.start();
-        sqlite3_bind_text(statement, 1, like.constData(), int(like.size()), SQLITE_STATIC);
-        sqlite3_bind_text(statement, 2, exact.constData(), int(exact.size()), SQLITE_STATIC);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < sqlite3_column_count(statement); ++column)
-                sqlite3_column_text(statement, column);
-        }
-        sqlite3_reset(statement);
-        times.append(Seconds(timer) * 1000);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return Median(times);
+    const auto times = fm::bench::TimeBareStatement(shop.session.folder.dataFile(),
+                                                    GoodsSearchStatement(shape), params, kRepeats);
+    return times ? Median(*times) : -1;
 }
 
 } // namespace
@@ -113,7 +92,7 @@ int main(int argc, char *argv[])
         worst = std::max(worst, ms);
         out << QStringLiteral("  \"%1\": %2 rows, %3 ms").arg(text).arg(rows).arg(ms, 0, 'f', 2);
         if (!shop->isPostgres()) {
-            const double floor = FloorMilliseconds(shop->session.folder.dataFile(), text);
+            const double floor = FloorMilliseconds(*shop, text);
             out << QStringLiteral(", floor (plain SQLite C API, same statement) %1 ms, ratio %2")
                        .arg(floor, 0, 'f', 2)
                        .arg(floor > 0 ? floor / ms : 0, 0, 'f', 2);

@@ -21,8 +21,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 using namespace fm;
@@ -61,49 +59,19 @@ Statement FirstStatement(db::Connection &main, const till::LookupSettings &setti
     if (till::ParseScaleLabel(settings.scale, entry, &label) == till::ScaleEntry::Label)
         return {till::LookupStatement(settings, true, false), {{"text", label.code}}};
     db::Params params{{"text", entry}, {"like", u'%' + entry + u'%'}};
-    const std::optional<QVariantMap> index = till::SubstringIndexParams(main, entry);
+    const std::optional<QVariantMap> index = SubstringIndexParams(main, entry);
     if (index)
         params.insert(*index);
     return {till::LookupStatement(settings, false, index.has_value()), params};
 }
 
-// Milliseconds per run of the statement through the plain C API; empty on failure.
 std::optional<Figures> Floor(const QString &path, const Statement &statement)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *prepared = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db, statement.sql.toUtf8().constData(), -1, &prepared, nullptr)
-               != SQLITE_OK) {
-        QTextStream(stderr) << "floor: " << sqlite3_errmsg(db) << '\n';
-        sqlite3_close(db);
+    const auto times =
+        fm::bench::TimeBareStatement(path, statement.sql, statement.params, kRepeats);
+    if (!times)
         return std::nullopt;
-    }
-    QList<QByteArray> values;
-    for (auto it = statement.params.begin(); it != statement.params.end(); ++it)
-        values.append(it.value().toString().toUtf8());
-    QList<double> times;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        QElapsedTimer timer;
-        timer.start();
-        int i = 0;
-        for (auto it = statement.params.begin(); it != statement.params.end(); ++it, ++i) {
-            const int index =
-                sqlite3_bind_parameter_index(prepared, (u':' + it.key()).toUtf8().constData());
-            if (index > 0)
-                sqlite3_bind_text(prepared, index, values[i].constData(), int(values[i].size()),
-                                  SQLITE_STATIC);
-        }
-        while (sqlite3_step(prepared) == SQLITE_ROW) {
-            for (int column = 0; column < sqlite3_column_count(prepared); ++column)
-                sqlite3_column_text(prepared, column);
-        }
-        sqlite3_reset(prepared);
-        times.append(Seconds(timer) * 1000);
-    }
-    sqlite3_finalize(prepared);
-    sqlite3_close(db);
-    return Summarise(times);
+    return Summarise(*times);
 }
 
 QString Ms(double value)

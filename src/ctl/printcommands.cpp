@@ -3,11 +3,10 @@
 #include "core/printing/messages.h"
 #include "core/printing/reportfiles.h"
 #include "core/printing/reporttemplate.h"
+#include "operatorsession.h"
 #include "render/reportrenderer.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -50,19 +49,7 @@ bool ReadData(const QString &path, QJsonObject *json, QString *error)
 {
     if (path.isEmpty())
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取 ") + path;
-        return false;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject()) {
-        *error = QStringLiteral("JSON 格式错误: ") + parseError.errorString();
-        return false;
-    }
-    *json = document.object();
-    return true;
+    return ReadJsonArgument(path, json, error);
 }
 
 } // namespace

@@ -254,86 +254,39 @@ bool DocumentSession::changeNumber(const QString &text)
     return true;
 }
 
-QString GoodsSearchStatement(bool network, bool ownWarehouseOnly)
-{
-    // Two halves joined by union all, so that neither probes the stock table once per goods:
-    // goods matched by their own fields with all their stock rows, and stock rows matched by
-    // batch whose goods did not match by their own fields. Together they are the rows of
-    // "goods left join stock where batch or own fields match". In the second half "cross
-    // join" makes SQLite drive from the stock rows (PostgreSQL plans it as any inner join).
-    QString columns = QStringLiteral("select 商品基本信息.*");
-    if (network)
-        columns += QStringLiteral(
-            ", 商品单位.单位名称 as 小单位, 商品单位.销售价 as 小销售价, 商品单位.特价 as "
-            "小特价, 商品单位.批发价 as 小批发价, 商品单位.采购价 as 小采购价");
-    columns += QStringLiteral(", 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as "
-                              "批号, 商品库.有效日期 as 有效日期, "
-                              "商品库.颜色 as 颜色, 商品库.尺码 as 尺码, 商品库.生产日期 as "
-                              "库存日期, 商品库.库存数量 as 库存 ");
-    const QString otherUnits =
-        network ? QStringLiteral(" left join 商品单位 on 商品基本信息.名称 = 商品单位.商品名称 and "
-                                 "商品基本信息.单位 <> 商品单位.单位名称")
-                : QString();
-    const QString ownFieldsMatch =
-        QStringLiteral("(商品基本信息.名称 like :like or 商品基本信息.简码 like :like or "
-                       "商品基本信息.编码 like :like or "
-                       "商品基本信息.条形码 = :text)");
-    // Absent codes count as empty texts, so that "not" keeps rows whose goods lack one.
-    const QString ownFieldsMiss = QStringLiteral(
-        "not (coalesce(商品基本信息.名称, '') like :like or coalesce(商品基本信息.简码, '') like "
-        ":like or "
-        "coalesce(商品基本信息.编码, '') like :like or coalesce(商品基本信息.条形码, '') = :text)");
-    const QString warehouseFilter =
-        ownWarehouseOnly ? QStringLiteral(" and 商品库.仓库 = :w") : QString();
-    return columns
-           + QStringLiteral("from 商品基本信息 left join 商品库 on 商品基本信息.名称 = 商品库.名称")
-           + otherUnits + QStringLiteral(" where ") + ownFieldsMatch + warehouseFilter
-           + QStringLiteral(" union all ") + columns
-           + QStringLiteral("from 商品库 cross join 商品基本信息") + otherUnits
-           + QStringLiteral(
-               " where 商品基本信息.名称 = 商品库.名称 and 商品库.批号 like :like and ")
-           + ownFieldsMiss + warehouseFilter + QStringLiteral(" order by 名称");
-}
-
 db::RowSet DocumentSession::searchGoods(const QString &rawText) const
 {
     const QString text = rawText.trimmed();
     db::Connection &main = m_session.connections.MainConnection();
     const bool network = m_session.edition.isNetwork();
     db::Params params{{"like", u'%' + text + u'%'}, {"text", text}};
-    const bool ownWarehouse = isSale() && m_session.settings.searchOwnWarehouseOnly;
-    if (ownWarehouse)
+    GoodsSearchShape shape;
+    shape.network = network;
+    shape.ownWarehouseOnly = isSale() && m_session.settings.searchOwnWarehouseOnly;
+    if (shape.ownWarehouseOnly)
         params.insert(QStringLiteral("w"), m_header.warehouse);
-    const QString sql = GoodsSearchStatement(network, ownWarehouse);
+    if (const std::optional<QVariantMap> index = SubstringIndexParams(main, text)) {
+        params.insert(*index);
+        shape.substringIndex = true;
+    }
+    const QString sql = GoodsSearchStatement(shape);
     db::RowSet rows = db::QueryRows(main, sql, params).value_or(db::RowSet{});
-    if (!rows.rows.isEmpty() || text.size() <= 4)
+    if (!rows.rows.isEmpty())
         return rows;
 
     // A garment barcode: goods code, then colour and size codes (or size first).
-    const QString stem = text.chopped(4);
-    const QString first = text.right(4).left(2);
-    const QString second = text.right(2);
-    const bool sizeFirst = ReadBarcodeRule(main) == 1;
-    const auto codeName = [&](const QString &kind, const QString &code) {
-        db::SqlRun run =
-            db::RunSql(main,
-                       QStringLiteral("select 名称 from 常用对象 where 对象类型 = :k and 内容 = :c "
-                                      "order by ID"),
-                       {{"k", kind}, {"c", code}});
-        return run.next() ? run.value(QStringLiteral("名称")).toString() : QString();
-    };
-    const QString colour = codeName(QStringLiteral("颜色编码"), sizeFirst ? second : first);
-    const QString size = codeName(QStringLiteral("尺码编码"), sizeFirst ? first : second);
-    if (stem.size() <= 1 || colour.isEmpty() || size.isEmpty())
+    const std::optional<CombinationBarcode> garment =
+        ReadCombinationBarcode(main, text, ReadBarcodeRule(main));
+    if (!garment)
         return rows;
     rows = db::QueryRows(main,
                          QStringLiteral("select * from 商品基本信息 where 编码 = :s or 条形码 = :s "
                                         "order by 名称"),
-                         {{"s", stem}})
+                         {{"s", garment->base}})
                .value_or(db::RowSet{});
     rows.columns << QStringLiteral("尺码") << QStringLiteral("颜色") << QStringLiteral("仓库");
     for (QVariantList &row : rows.rows)
-        row << size << colour << m_header.warehouse;
+        row << garment->size << garment->colour << m_header.warehouse;
     return rows;
 }
 

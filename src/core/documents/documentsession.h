@@ -2,6 +2,7 @@
 
 #include "core/db/runner.h"
 #include "doctypes.h"
+#include "goodssearch.h"
 #include "posting.h"
 #include "settlementform.h"
 #include "workingcopy.h"
@@ -45,12 +46,6 @@ struct CustomerContext
     double balance = 0;
     QString contact, address, telephone;
 };
-
-// The entry windows' goods search: goods whose name, short code or code contain :like's
-// text or whose barcode is :text, with each of their stock rows, and stock rows whose batch
-// contains it; with the goods' other units in network mode and, when asked, only the stock
-// rows of warehouse :w. Ordered by goods name.
-QString GoodsSearchStatement(bool network, bool ownWarehouseOnly);
 
 // The document being entered in an entry window, without the widgets: header, lines,
 // totals and every command of the window. Lines are kept in the window's order; the

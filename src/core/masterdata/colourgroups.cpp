@@ -80,4 +80,28 @@ bool WriteBarcodeRule(db::Connection &connection, int rule)
         .ok();
 }
 
+std::optional<CombinationBarcode> ReadCombinationBarcode(db::Connection &connection,
+                                                         const QString &text, int rule)
+{
+    if (text.size() <= 5)
+        return std::nullopt;
+    const QString first = text.right(4).left(2);
+    const QString second = text.right(2);
+    const auto codeName = [&](const QString &kind, const QString &code) {
+        db::SqlRun run = db::RunSql(
+            connection,
+            QStringLiteral(
+                "select top 1 名称 from 常用对象 where 对象类型 = :k and 内容 = :c order by ID"),
+            {{"k", kind}, {"c", code}});
+        return run.next() ? run.value(QStringLiteral("名称")).toString() : QString();
+    };
+    const bool sizeFirst = rule == 1;
+    CombinationBarcode barcode{text.chopped(4),
+                               codeName(QStringLiteral("颜色编码"), sizeFirst ? second : first),
+                               codeName(QStringLiteral("尺码编码"), sizeFirst ? first : second)};
+    if (barcode.colour.isEmpty() || barcode.size.isEmpty())
+        return std::nullopt;
+    return barcode;
+}
+
 } // namespace fm

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace fm {
 
 namespace db {
@@ -21,5 +23,17 @@ bool ReplaceGroup(db::Connection &connection, const QString &kind, const QString
 int ReadBarcodeRule(db::Connection &connection);
 // Writes the layout into the first rule row, appending one when there is none.
 bool WriteBarcodeRule(db::Connection &connection, int rule);
+
+// A combination barcode read with a layout: the goods code or barcode (longer than one
+// character) and the names of its colour and size codes (常用对象 types "颜色编码" and
+// "尺码编码", code in 内容). Empty when the text is too short or a code is unknown.
+struct CombinationBarcode
+{
+    QString base;
+    QString colour;
+    QString size;
+};
+std::optional<CombinationBarcode> ReadCombinationBarcode(db::Connection &connection,
+                                                         const QString &text, int rule);
 
 } // namespace fm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/rowset.h"
+#include "core/documents/goodssearch.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,19 +74,9 @@ struct LookupResult
 LookupResult LookupGoods(Session &session, const LookupSettings &settings, const QString &entry,
                          const QString &warehouse);
 
-// The statement of the look-up. Exact (scale labels): :text the code. Otherwise :like is
-// "%" + text + "%" and :text the text; with `substringIndex` the parameters of
-// SubstringIndexParams as well. :w is the warehouse. The rows are the same with the index
-// and without it.
+// The goods search statement of the look-up (GoodsSearchStatement with the till's
+// settings); exact for scale labels.
 QString LookupStatement(const LookupSettings &settings, bool exact, bool substringIndex);
-
-// The full-text queries that narrow a contains-match of `text` to candidate goods and
-// batches through the trigram indexes: for three characters or more the text itself, for
-// two the trigrams that begin with them. Empty when the indexes cannot serve the text (a
-// like wildcard in it, one character, a very common pair, PostgreSQL, or no index), which
-// then scans.
-// The values are those of :match and :batchmatch.
-std::optional<QVariantMap> SubstringIndexParams(db::Connection &connection, const QString &text);
 
 } // namespace till
 } // namespace fm

@@ -242,22 +242,23 @@ bool TillSession::writeHeader()
     return WriteWorkingHeader(m_session, keys::kSaleType, header);
 }
 
-double TillSession::listAmount() const
+double TillSession::linesTotal(const QString &priceColumn) const
 {
     double sum = 0;
     for (int row = 0; row < m_lines.rows.size(); ++row)
         sum += m_lines.value(row, QStringLiteral("数量")).toDouble()
-               * m_lines.value(row, QStringLiteral("原价")).toDouble();
+               * m_lines.value(row, priceColumn).toDouble();
     return sum;
+}
+
+double TillSession::listAmount() const
+{
+    return linesTotal(QStringLiteral("原价"));
 }
 
 double TillSession::dueAmount() const
 {
-    double sum = 0;
-    for (int row = 0; row < m_lines.rows.size(); ++row)
-        sum += m_lines.value(row, QStringLiteral("数量")).toDouble()
-               * m_lines.value(row, QStringLiteral("单价")).toDouble();
-    return sum;
+    return linesTotal(QStringLiteral("单价"));
 }
 
 QString TillSession::listTotal() const

@@ -196,6 +196,8 @@ private:
     // be read.
     std::optional<WorkingDocument> draft();
     bool hasLine(int row) const;
+    // Σ 数量 × the price column over the lines.
+    double linesTotal(const QString &priceColumn) const;
     QString lineText(int row, const QString &column) const;
     // Writes columns of a line (names of this file's own choosing) and stamps the header.
     bool updateLine(int row, const QList<std::pair<QString, QVariant>> &values);

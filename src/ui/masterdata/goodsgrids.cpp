@@ -1,9 +1,14 @@
 #include "goodsgrids.h"
 
+#include "core/common/prompter.h"
+#include "core/db/messages.h"
 #include "core/masterdata/displayratios.h"
+#include "core/masterdata/goodslist.h"
 #include "core/masterdata/messages.h"
+#include "core/startup/session.h"
 
 #include <QDateTime>
+#include <QLabel>
 
 namespace fm::ui {
 
@@ -113,6 +118,32 @@ db::RowSet ShownStockRows(db::RowSet rows)
             return time.isValid() ? QVariant(time.date()) : QVariant();
         });
     return rows;
+}
+
+db::RowSet GoodsInStock(const db::RowSet &rows)
+{
+    db::RowSet kept{rows.columns, {}};
+    for (int row = 0; row < rows.rows.size(); ++row)
+        if (rows.value(row, QStringLiteral("库存")).toDouble() != 0)
+            kept.rows.append(rows.rows[row]);
+    return kept;
+}
+
+QLabel *ListCaption(const QString &text)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+void RemoveZeroStockRows(Session &session)
+{
+    db::Connection &main = session.connections.MainConnection();
+    if (session.settings.deleteAttributesAtZero && !masterdata::DeleteZeroStockRows(main))
+        session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
+                               msg::kHint);
 }
 
 } // namespace fm::ui

@@ -5,6 +5,11 @@
 
 #include <QList>
 
+class QLabel;
+
+namespace fm {
+struct Session;
+}
 namespace fm::masterdata {
 class DisplayRatios;
 }
@@ -30,5 +35,14 @@ db::RowSet ShownGoods(db::RowSet rows);
 db::RowSet ShownGoods(db::RowSet rows, const masterdata::DisplayRatios *ratios);
 // Stock rows with their dates as days.
 db::RowSet ShownStockRows(db::RowSet rows);
+// The goods rows whose 库存 is not 0.
+db::RowSet GoodsInStock(const db::RowSet &rows);
+
+// A bold caption over a list.
+QLabel *ListCaption(const QString &text);
+
+// With 零库存自动删除属性 on, the stock rows at zero are deleted as a goods window opens; a
+// failure is told.
+void RemoveZeroStockRows(Session &session);
 
 } // namespace fm::ui

@@ -40,15 +40,6 @@ constexpr int kTreeHintMs = 10000;
 const QColor kUnratedUnit(Qt::red);
 const QColor kSizeColumn(235, 235, 235);
 
-QLabel *Caption(const QString &text)
-{
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 TForm_kucun::TForm_kucun(Session &session, QWidget *parent)
@@ -61,10 +52,7 @@ TForm_kucun::TForm_kucun(Session &session, QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     session.prompter->status(msg::kLoadingData);
-    db::Connection &main = session.connections.MainConnection();
-    if (session.settings.deleteAttributesAtZero && !masterdata::DeleteZeroStockRows(main))
-        session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                               msg::kHint);
+    RemoveZeroStockRows(session);
 
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(buildGoodsPanel());
@@ -81,7 +69,8 @@ TForm_kucun::TForm_kucun(Session &session, QWidget *parent)
     buildStockMenu();
     buildTreeMenu();
 
-    if (const std::optional<QList<CategoryEntry>> categories = CategoryInit(main))
+    if (const std::optional<QList<CategoryEntry>> categories =
+            CategoryInit(session.connections.MainConnection()))
         m_categories = *categories;
     else
         session.prompter->info(msg::kDataEmptyOrClosed, msg::kHint);
@@ -151,7 +140,7 @@ QWidget *TForm_kucun::buildTreePanel()
     panel->setFixedWidth(190);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(Caption(msg::kTreeCaption));
+    column->addWidget(ListCaption(msg::kTreeCaption));
     m_tree = new QTreeWidget;
     m_tree->setObjectName(QStringLiteral("categories"));
     m_tree->header()->hide();
@@ -181,7 +170,7 @@ QWidget *TForm_kucun::buildGoodsPanel()
     auto *panel = new QWidget;
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    m_goodsCaption = Caption(msg::kGoodsListCaption);
+    m_goodsCaption = ListCaption(msg::kGoodsListCaption);
     m_goodsCaption->setObjectName(QStringLiteral("goodsCaption"));
     m_goodsCaption->installEventFilter(this);
     column->addWidget(m_goodsCaption);
@@ -204,7 +193,7 @@ QWidget *TForm_kucun::buildStockPanel()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     auto *head = new QHBoxLayout;
-    m_stockCaption = Caption(QString());
+    m_stockCaption = ListCaption(QString());
     m_stockCaption->setObjectName(QStringLiteral("stockCaption"));
     head->addWidget(m_stockCaption);
     m_stockHint = new QLabel(msg::kStockRowsHint);
@@ -318,14 +307,7 @@ void TForm_kucun::showGoods(const db::RowSet &rows, int row)
 
 void TForm_kucun::applyZeroFilter()
 {
-    db::RowSet rows = m_loaded;
-    if (m_hideZero->isChecked()) {
-        rows.rows.clear();
-        for (int row = 0; row < m_loaded.rows.size(); ++row)
-            if (m_loaded.value(row, QStringLiteral("库存")).toDouble() != 0)
-                rows.rows.append(m_loaded.rows[row]);
-    }
-    m_goods->setRowSet(rows);
+    m_goods->setRowSet(m_hideZero->isChecked() ? GoodsInStock(m_loaded) : m_loaded);
     if (m_goods->recordCount() == 0)
         showStockOfCurrentGoods();
 }

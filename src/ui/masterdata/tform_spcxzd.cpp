@@ -3,7 +3,6 @@
 #include "core/access/keys.h"
 #include "core/access/permissions.h"
 #include "core/common/prompter.h"
-#include "core/db/messages.h"
 #include "core/masterdata/goodslist.h"
 #include "core/masterdata/keys.h"
 #include "core/masterdata/messages.h"
@@ -40,13 +39,9 @@ const QString kSalesType = QStringLiteral("销售单");
 const QString kCustomerKind = QStringLiteral("顾客");
 const QStringList kCostColumns{QStringLiteral("采购价"), QStringLiteral("成本")};
 
-QLabel *Caption(const QString &text, const char *name)
+QLabel *Named(QLabel *label, const char *name)
 {
-    auto *label = new QLabel(text);
     label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
     return label;
 }
 
@@ -61,10 +56,7 @@ TForm_spcxzd::TForm_spcxzd(Session &session, QWidget *parent)
     setWindowTitle(msg::kGoodsQueryCaption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
-    db::Connection &main = session.connections.MainConnection();
-    if (session.settings.deleteAttributesAtZero && !masterdata::DeleteZeroStockRows(main))
-        session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                               msg::kHint);
+    RemoveZeroStockRows(session);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(msg::kGoodsNameLabel));
@@ -116,7 +108,7 @@ QWidget *TForm_spcxzd::buildTreePanel()
     panel->setFixedWidth(180);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(Caption(msg::kTreeCaption, "treeCaption"));
+    column->addWidget(Named(ListCaption(msg::kTreeCaption), "treeCaption"));
     m_tree = new QTreeWidget;
     m_tree->setObjectName(QStringLiteral("types"));
     m_tree->header()->hide();
@@ -133,7 +125,7 @@ QWidget *TForm_spcxzd::buildListPanel()
     auto *goodsColumn = new QVBoxLayout(goods);
     goodsColumn->setContentsMargins(0, 0, 0, 0);
     auto *head = new QHBoxLayout;
-    m_goodsCaption = Caption(msg::kGoodsListCaption, "goodsCaption");
+    m_goodsCaption = Named(ListCaption(msg::kGoodsListCaption), "goodsCaption");
     m_goodsCaption->installEventFilter(this);
     head->addWidget(m_goodsCaption);
     m_hideZero = new QCheckBox(msg::kHideZeroStock);
@@ -159,8 +151,8 @@ QWidget *TForm_spcxzd::buildListPanel()
     auto *stockColumn = new QVBoxLayout(stock);
     stockColumn->setContentsMargins(0, 0, 0, 0);
     auto *stockHead = new QHBoxLayout;
-    stockHead->addWidget(Caption(msg::kStockListCaption, "stockListCaption"));
-    m_stockCaption = Caption(QString(), "stockCaption");
+    stockHead->addWidget(Named(ListCaption(msg::kStockListCaption), "stockListCaption"));
+    m_stockCaption = Named(ListCaption(QString()), "stockCaption");
     stockHead->addWidget(m_stockCaption);
     stockHead->addStretch();
     stockColumn->addLayout(stockHead);
@@ -229,14 +221,7 @@ void TForm_spcxzd::typeChosen(QTreeWidgetItem *item)
 
 void TForm_spcxzd::applyZeroFilter()
 {
-    db::RowSet rows = m_loaded;
-    if (m_hideZero->isChecked()) {
-        rows.rows.clear();
-        for (int row = 0; row < m_loaded.rows.size(); ++row)
-            if (m_loaded.value(row, QStringLiteral("库存")).toDouble() != 0)
-                rows.rows.append(m_loaded.rows[row]);
-    }
-    m_goods->setRowSet(rows);
+    m_goods->setRowSet(m_hideZero->isChecked() ? GoodsInStock(m_loaded) : m_loaded);
     if (m_goods->recordCount() == 0)
         showStock();
     applyCostColumns();
