@@ -54,6 +54,25 @@ inline QString EnterQuantity(const QString &label)
 inline const QString kTransferTooLarge = QStringLiteral("调拨是数量不能多于当前的库存数量!  ");
 inline const QString kStockUpdateFailed = QStringLiteral("  更新库存失败!              ");
 
+// The batch stocktake.
+inline const QString kGoodsNotInSummary = QStringLiteral("没有找到该商品的对象");
+inline const QString kStocktakeDone = QStringLiteral("盘点完毕！        ");
+// After "goods - batch - date": the step a failed row had reached.
+inline QString WriteFailed(int step)
+{
+    return QStringLiteral("  数据库写入失败！    错误：") + QString::number(step);
+}
+// After "goods - batch - date": what a loss lacks, in the row's unit.
+inline QString Shortfall(const QString &quantity, const QString &unit)
+{
+    return QStringLiteral("  操作取消，库存不足，还差") + quantity + unit;
+}
+
+// Disassembly and assembly.
+inline const QString kFillDocumentFirst = QStringLiteral("请先填写单据内容！   ");
+inline const QString kAssemblyWriteFailed = QStringLiteral("数据库写入异常，请重试！   ");
+inline const QString kTemplateDeleteFailed = QStringLiteral("数据为空或数据库已经关闭！  ");
+
 // The stock attribute dialog.
 inline const QString kAttributeDialogCaption = QStringLiteral("库存商品属性修改");
 
