@@ -50,6 +50,8 @@ public:
     // A column of the current row by name, case-insensitively (PostgreSQL folds unquoted
     // names to lower case). Dates and times come back as QDateTime on both engines.
     QVariant value(const QString &column) const;
+    // A position would silently become an empty column name; read by name instead.
+    QVariant value(int position) const = delete;
     int rowsAffected() const;
     // The underlying query, for reading a result by position.
     QSqlQuery *query() const { return m_query.get(); }

@@ -174,7 +174,7 @@ struct Posting
             return false;
         const bool exists = current.next();
         const double old =
-            exists ? NumberFromText(current.value(0).toString()).value_or(0.0) : 0.0;
+            exists ? NumberFromText(current.value(QStringLiteral("数量")).toString()).value_or(0.0) : 0.0;
         current = {};
         db::Params values{{"code", Text(facts.code)},
                           {"name", goods.trimmed()},
