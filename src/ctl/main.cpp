@@ -227,6 +227,10 @@ const Command kCommands[] = {
      "[TEXT] [--warehouse W] [--low | --expired | --expiring DAYS]  以 --user/--password "
      "登录，输出库存明细、低库存商品或（即将）过期的库存（每行一个 JSON）",
      StockCommand},
+    {"stocktake",
+     "FILE|-  以 --user/--password 登录，按 JSON 的实际数量（每个商品、仓库、批号和生产日期）"
+     "盘点库存，盘盈报益入库、盘亏报损出库",
+     StocktakeCommand},
     {"exchange", "MEMBER FILE|-  以 --user/--password 登录，按 JSON 的礼品行为会员兑换积分",
      ExchangeCommand},
     {"till-recall", "NUMBER  以 --user/--password 登录，取出挂起的前台销售单作为当前销售单",

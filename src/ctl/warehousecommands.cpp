@@ -1,8 +1,12 @@
 #include "warehousecommands.h"
 
 #include "core/access/permissions.h"
+#include "core/common/numberformat.h"
+#include "core/warehouse/batchstocktake.h"
 #include "core/warehouse/stockalerts.h"
 #include "operatorsession.h"
+
+#include <QJsonArray>
 
 namespace fm::ctl {
 
@@ -61,6 +65,114 @@ int StockCommand(const CommandContext &context)
         return ReportJson(false, prompter.messages);
     PrintJsonRows(InWarehouse(*rows, low ? QString() : warehouse));
     return 0;
+}
+
+namespace {
+
+// One line of the script: which open batch, and what was counted.
+struct ScriptCount
+{
+    QString goods;
+    QString warehouse;
+    QString batch;
+    QDate productionDate;
+    QString dateText;
+    double counted = 0;
+};
+
+std::optional<ScriptCount> ReadScriptCount(Session &session, const QJsonObject &given)
+{
+    const auto text = [&](const char *key) {
+        return given.value(QString::fromUtf8(key)).toString().trimmed();
+    };
+    ScriptCount count{text("名称"), text("仓库"), text("批号"), {}, text("生产日期"), 0};
+    count.productionDate = QDate::fromString(count.dateText, QStringLiteral("yyyy-MM-dd"));
+    const QJsonValue counted = given.value(QStringLiteral("实际数量"));
+    count.counted = counted.toDouble(-1);
+    if (count.goods.isEmpty() || count.warehouse.isEmpty()
+        || (!count.dateText.isEmpty() && !count.productionDate.isValid()) || !counted.isDouble()
+        || count.counted < 0) {
+        session.prompter->info(QStringLiteral("每行需要名称、仓库、日期格式为 yyyy-MM-dd "
+                                              "的生产日期（可空）和不小于 0 的实际数量"),
+                               QString());
+        return std::nullopt;
+    }
+    return count;
+}
+
+// The counted row of the batch as it stands now; told when the batch has nothing open.
+std::optional<warehouse::CountedBatch> CountedRow(Session &session, const ScriptCount &count)
+{
+    const auto rows = warehouse::BatchCountRows(session, count.goods, count.warehouse);
+    if (!rows)
+        return std::nullopt;
+    for (const warehouse::BatchCountRow &row : *rows)
+        if (row.batch == count.batch && row.productionDate.date() == count.productionDate)
+            return warehouse::CountedBatch{row, QString::number(count.counted, 'g', 17)};
+    session.prompter->info(QStringLiteral("“%1”在“%2”没有批号为“%3”、生产日期为“%4”的未出库存")
+                               .arg(count.goods, count.warehouse, count.batch, count.dateText),
+                           QString());
+    return std::nullopt;
+}
+
+QString ResultText(warehouse::CountResult result)
+{
+    switch (result) {
+    case warehouse::CountResult::Unchanged:
+        return QStringLiteral("unchanged");
+    case warehouse::CountResult::Posted:
+        return QStringLiteral("posted");
+    case warehouse::CountResult::Refused:
+        return QStringLiteral("refused");
+    case warehouse::CountResult::Failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
+} // namespace
+
+int StocktakeCommand(const CommandContext &context)
+{
+    if (context.arguments.size() != 1)
+        return ReportJson(false, {QStringLiteral("stocktake 需要 JSON 文件或 -")});
+    QJsonObject json;
+    QString error;
+    if (!ReadJsonArgument(context.arguments.first(), &json, &error))
+        return ReportJson(false, {error});
+    return RunAsOperator(context, [&](Session &session, QJsonObject *extra) {
+        if (!RequirePermission(session, QStringLiteral("盘点商品库存")))
+            return false;
+        // Every line is checked before anything is posted; each is then counted against
+        // its batch as it stands at that moment, as another workstation may post meanwhile.
+        QList<ScriptCount> counts;
+        for (const QJsonValue &line : json.value(QStringLiteral("lines")).toArray()) {
+            const std::optional<ScriptCount> count = ReadScriptCount(session, line.toObject());
+            if (!count || !CountedRow(session, *count))
+                return false;
+            counts.append(*count);
+        }
+        // One count per goods, so its rows are numbered -1, -2, ... as in one window.
+        QHash<QString, std::shared_ptr<warehouse::BatchStocktake>> stocktakes;
+        QJsonArray results;
+        bool ok = true;
+        for (const ScriptCount &count : counts) {
+            const std::optional<warehouse::CountedBatch> row = CountedRow(session, count);
+            auto &stocktake = stocktakes[count.goods];
+            if (!stocktake)
+                stocktake = std::make_shared<warehouse::BatchStocktake>(session, count.goods);
+            const warehouse::CountResult result =
+                row ? stocktake->countRow(*row).value() : warehouse::CountResult::Refused;
+            ok = ok
+                 && (result == warehouse::CountResult::Posted
+                     || result == warehouse::CountResult::Unchanged);
+            results.append(QJsonObject{{QStringLiteral("名称"), count.goods},
+                                       {QStringLiteral("number"), stocktake->lastNumber()},
+                                       {QStringLiteral("result"), ResultText(result)}});
+        }
+        extra->insert(QStringLiteral("lines"), results);
+        return ok;
+    });
 }
 
 } // namespace fm::ctl

@@ -11,4 +11,9 @@ namespace fm::ctl {
 // DAYS days (right 过期商品统计); --warehouse narrows the rows.
 int StockCommand(const CommandContext &context);
 
+// stocktake FILE|-: the batch stocktake (right 盘点商品库存) of the JSON
+// {"lines": [{"名称", "仓库", "批号", "生产日期": "yyyy-MM-dd" or "", "实际数量"}]}. Every line
+// must name an open batch; then each is posted as the stocktake window posts it.
+int StocktakeCommand(const CommandContext &context);
+
 } // namespace fm::ctl

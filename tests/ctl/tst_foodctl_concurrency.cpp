@@ -494,6 +494,64 @@ private slots:
         QCOMPARE(shop.stock("可乐"), stockBefore - 2);
         QCOMPARE(shop.number("select count(*) from 临时数据表 where 表类 = '积分兑换纪录'"), 2.0);
     }
+
+    // Four workstations count one batch at once. Whatever order their gains land in, the
+    // stock summary ends where the posted gains and losses take it, every count has its
+    // own number, and a script line that names no open batch posts nothing.
+    void stocktakesOfOneBatchAtOnce_data() { AddShops(); }
+    void stocktakesOfOneBatchAtOnce()
+    {
+        QFETCH(bool, shared);
+        if (ServerMissing(shared))
+            QSKIP("FOODMGR_TEST_PG is not set");
+        Shop shop;
+        QVERIFY(OpenShop(shop, shared));
+        QVERIFY(db::Run(shop.data(),
+                        "insert into 出入库表 (单据编号, 单据类型, 名称, 仓库, 批号, 数量, 已出数量, "
+                        "比率, 单位, 采购价, 操作时间) values ('OLD', '采购入库', '可乐', '主仓库', "
+                        "'K1', 10, 0, 1, '瓶', 2, :at)",
+                        {{"at", QDateTime(QDate(2026, 1, 5), QTime(8, 0))}}));
+        QVERIFY(db::Run(shop.data(), "insert into 库存 (编码, 名称, 类型, 规格, 数量, 单位, 仓库, "
+                                     "采购价) values ('', '可乐', '', '', '10', '瓶', '主仓库', 2)"));
+        // Each line is posted on its own against the figure read when the script was
+        // checked, so many lines raise the chance that two workstations' postings meet.
+        const auto script = [](const QJsonValue &counted, const char *batch = "K1",
+                               int lines = 1) {
+            QJsonArray array;
+            for (int i = 0; i < lines; ++i)
+                array.append(QJsonObject{{"名称", "可乐"},
+                                         {"仓库", "主仓库"},
+                                         {"批号", batch},
+                                         {"生产日期", ""},
+                                         {"实际数量", i % 2 ? 7 : counted}});
+            return QJsonDocument(QJsonObject{{"lines", array}}).toJson(QJsonDocument::Compact);
+        };
+        for (const QByteArray &refused : {script(-1), script("12"), script(12, "K9")}) {
+            const test::FoodctlRun run =
+                Foodctl(shop.operatorArguments(0) + QStringList{"stocktake", "-"}, refused);
+            QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        }
+        QCOMPARE(shop.number("select count(*) from 出入库集 where 对象 = '盘点'"), 0.0);
+
+        const QList<QJsonObject> answers = shop.runTogether(
+            QList<QStringList>(4, {"stocktake", "-"}),
+            {script(12, "K1", 20), script(13, "K1", 20), script(14, "K1", 20),
+             script(15, "K1", 20)});
+        for (const QJsonObject &answer : answers)
+            QVERIFY2(answer.value("ok").toBool(),
+                     qPrintable(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+        const double gained =
+            shop.number("select coalesce(sum(数量), 0) from 出入库表 where 单据类型 = '报益入库'");
+        const double lost =
+            shop.number("select coalesce(sum(数量), 0) from 出入库表 where 单据类型 = '报损出库'");
+        QVERIFY(gained + lost > 0);
+        QCOMPARE(shop.value("select 数量 from 库存 where 名称 = '可乐'").toString().toDouble(),
+                 10 + gained - lost);
+        QCOMPARE(shop.number("select count(distinct 单据号) from 出入库集 where 对象 = '盘点'"),
+                 shop.number("select count(*) from 出入库集 where 对象 = '盘点'"));
+        QCOMPARE(shop.number("select count(*) from 出入库表 where 对象 = '盘点'"),
+                 shop.number("select count(*) from 出入库集 where 对象 = '盘点'"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstFoodctlConcurrency)
