@@ -506,17 +506,18 @@ private slots:
             QSKIP("FOODMGR_TEST_PG is not set");
         Shop shop;
         QVERIFY(OpenShop(shop, shared));
+        QVERIFY(
+            db::Run(shop.data(),
+                    "insert into 出入库表 (单据编号, 单据类型, 名称, 仓库, 批号, 数量, 已出数量, "
+                    "比率, 单位, 采购价, 操作时间) values ('OLD', '采购入库', '可乐', '主仓库', "
+                    "'K1', 10, 0, 1, '瓶', 2, :at)",
+                    {{"at", QDateTime(QDate(2026, 1, 5), QTime(8, 0))}}));
         QVERIFY(db::Run(shop.data(),
-                        "insert into 出入库表 (单据编号, 单据类型, 名称, 仓库, 批号, 数量, 已出数量, "
-                        "比率, 单位, 采购价, 操作时间) values ('OLD', '采购入库', '可乐', '主仓库', "
-                        "'K1', 10, 0, 1, '瓶', 2, :at)",
-                        {{"at", QDateTime(QDate(2026, 1, 5), QTime(8, 0))}}));
-        QVERIFY(db::Run(shop.data(), "insert into 库存 (编码, 名称, 类型, 规格, 数量, 单位, 仓库, "
-                                     "采购价) values ('', '可乐', '', '', '10', '瓶', '主仓库', 2)"));
+                        "insert into 库存 (编码, 名称, 类型, 规格, 数量, 单位, 仓库, "
+                        "采购价) values ('', '可乐', '', '', '10', '瓶', '主仓库', 2)"));
         // Each line is posted on its own against the figure read when the script was
         // checked, so many lines raise the chance that two workstations' postings meet.
-        const auto script = [](const QJsonValue &counted, const char *batch = "K1",
-                               int lines = 1) {
+        const auto script = [](const QJsonValue &counted, const char *batch = "K1", int lines = 1) {
             QJsonArray array;
             for (int i = 0; i < lines; ++i)
                 array.append(QJsonObject{{"名称", "可乐"},
@@ -533,10 +534,10 @@ private slots:
         }
         QCOMPARE(shop.number("select count(*) from 出入库集 where 对象 = '盘点'"), 0.0);
 
-        const QList<QJsonObject> answers = shop.runTogether(
-            QList<QStringList>(4, {"stocktake", "-"}),
-            {script(12, "K1", 20), script(13, "K1", 20), script(14, "K1", 20),
-             script(15, "K1", 20)});
+        const QList<QJsonObject> answers =
+            shop.runTogether(QList<QStringList>(4, {"stocktake", "-"}),
+                             {script(12, "K1", 20), script(13, "K1", 20), script(14, "K1", 20),
+                              script(15, "K1", 20)});
         for (const QJsonObject &answer : answers)
             QVERIFY2(answer.value("ok").toBool(),
                      qPrintable(QJsonDocument(answer).toJson(QJsonDocument::Compact)));

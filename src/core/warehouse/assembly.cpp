@@ -111,10 +111,10 @@ bool PostSide(Session &session, const QString &key, QStringView direction)
             const CostAndStock before = GoodsCostAndStock(main, line.goods);
             const double base = line.quantity / UnitRatio(main, line.goods, line.unit);
             const double cost = AveragedCost(before.stock, before.cost, base, base * line.price);
-            posted = db::Run(main,
-                             QStringLiteral("update 商品基本信息 set 成本 = :c where 名称 = :g"),
-                             {{"c", cost}, {"g", line.goods}})
-                     && posted;
+            posted =
+                db::Run(main, QStringLiteral("update 商品基本信息 set 成本 = :c where 名称 = :g"),
+                        {{"c", cost}, {"g", line.goods}})
+                && posted;
         }
         const StockAttributes attributes{line.batch,  line.specification,  line.size,
                                          line.colour, line.productionDate, line.expiryDate};
@@ -135,8 +135,7 @@ QString NextAssemblyNumber(Session &session)
 {
     QDateTime time = session.ServerNow();
     for (;;) {
-        const QString number =
-            QStringLiteral("CZ-") + time.toString(QStringLiteral("yyMMddhhmmss"));
+        QString number = QStringLiteral("CZ-") + time.toString(QStringLiteral("yyMMddhhmmss"));
         const std::optional<db::RowSet> used = db::QueryRows(
             session.connections.MainConnection(),
             QStringLiteral("select top 1 ID from 商品拆装记录 where 单据号 = :n"), {{"n", number}});
@@ -187,10 +186,10 @@ bool PostAssemblyLines(Session &session, const QString &key)
     const bool incoming = PostSide(session, key, kIncoming);
     const bool outgoing = PostSide(session, key, kOutgoing);
     return incoming && outgoing
-           && db::Run(main,
-                      QStringLiteral(
-                          "update 商品拆装记录 set 单据类型 = :posted where 单据类型 = :key"),
-                      {{"posted", kPosted}, {"key", key}});
+           && db::Run(
+               main,
+               QStringLiteral("update 商品拆装记录 set 单据类型 = :posted where 单据类型 = :key"),
+               {{"posted", kPosted}, {"key", key}});
 }
 
 namespace {
@@ -232,16 +231,15 @@ bool ConfirmAssembly(Session &session, const AssemblyDocument &document)
     return false;
 }
 
-bool SaveAssemblyTemplate(Session &session, const QString &name,
-                          const AssemblyDocument &document)
+bool SaveAssemblyTemplate(Session &session, const QString &name, const AssemblyDocument &document)
 {
     QString bare = name;
     bare.remove(u' ').remove(u'\u3000');
     if (bare.isEmpty())
         return false;
-    return TellSave(session, SaveAssemblyLines(session,
-                                               AssemblyTemplateKey(session.ServerNow().date(), bare),
-                                               document));
+    return TellSave(
+        session, SaveAssemblyLines(session, AssemblyTemplateKey(session.ServerNow().date(), bare),
+                                   document));
 }
 
 std::optional<QStringList> AssemblyTemplateKeys(Session &session)
@@ -307,9 +305,9 @@ std::optional<QList<AssemblyRecord>> AssemblyRecords(Session &session, const QDa
     int linesOfRecord = 0;
     const auto finish = [&] {
         if (!records.isEmpty())
-            records.last().goods +=
-                QStringLiteral(" 、") + (linesOfRecord > 1 ? second : records.last().goods)
-                + QStringLiteral(" 等");
+            records.last().goods += QStringLiteral(" 、")
+                                    + (linesOfRecord > 1 ? second : records.last().goods)
+                                    + QStringLiteral(" 等");
     };
     for (int row = 0; row < rows->rows.size(); ++row) {
         const QString number = rows->value(row, QStringLiteral("单据号")).toString();

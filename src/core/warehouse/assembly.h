@@ -75,8 +75,7 @@ bool ConfirmAssembly(Session &session, const AssemblyDocument &document);
 
 // "存为模板": `name` without its blanks; false (nothing saved) when that leaves nothing or
 // the document is incomplete (told).
-bool SaveAssemblyTemplate(Session &session, const QString &name,
-                          const AssemblyDocument &document);
+bool SaveAssemblyTemplate(Session &session, const QString &name, const AssemblyDocument &document);
 
 // Every template key; nullopt on a database error.
 std::optional<QStringList> AssemblyTemplateKeys(Session &session);

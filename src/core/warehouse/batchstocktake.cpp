@@ -174,7 +174,8 @@ struct Posting
             return false;
         const bool exists = current.next();
         const double old =
-            exists ? NumberFromText(current.value(QStringLiteral("数量")).toString()).value_or(0.0) : 0.0;
+            exists ? NumberFromText(current.value(QStringLiteral("数量")).toString()).value_or(0.0)
+                   : 0.0;
         current = {};
         db::Params values{{"code", Text(facts.code)},
                           {"name", goods.trimmed()},
@@ -302,8 +303,8 @@ std::optional<CountResult> BatchStocktake::countRow(const CountedBatch &counted)
     // is taken instead.
     QDateTime time = m_session.ServerNow();
     do {
-        m_lastNumber = time.toString(QStringLiteral("yyMMddhhmmss")) + u'-'
-                       + QString::number(m_sequence);
+        m_lastNumber =
+            time.toString(QStringLiteral("yyMMddhhmmss")) + u'-' + QString::number(m_sequence);
         time = time.addSecs(1);
     } while (DocumentNumberInUse(m_session, m_lastNumber));
 
@@ -348,9 +349,9 @@ std::optional<CountResult> BatchStocktake::countRow(const CountedBatch &counted)
         written = cost && posting.insertLine(type, difference, ratio, *cost, 0);
     } else if (written) {
         const double loss = -difference;
-        const std::optional<BatchIssueResult> issued = ConsumeBatchesFifo(
-            m_session,
-            {type, loss, row.unit, row.productionDate, row.batch, row.warehouse, m_goods});
+        const std::optional<BatchIssueResult> issued =
+            ConsumeBatchesFifo(m_session, {type, loss, row.unit, row.productionDate, row.batch,
+                                           row.warehouse, m_goods});
         if (issued && issued->shortfall > kZero) {
             transaction.rollback();
             m_session.prompter->info(
@@ -358,9 +359,9 @@ std::optional<CountResult> BatchStocktake::countRow(const CountedBatch &counted)
                 fm::messages::kHintCaption);
             return CountResult::Refused;
         }
-        written = issued
-                  && posting.insertLine(type, loss, ratio, issued->unitCost,
-                                        summary->purchasePrice);
+        written =
+            issued
+            && posting.insertLine(type, loss, ratio, issued->unitCost, summary->purchasePrice);
     }
     if (written) {
         ++posting.step;
@@ -376,8 +377,7 @@ std::optional<CountResult> BatchStocktake::countRow(const CountedBatch &counted)
             return CountResult::Posted;
     }
     transaction.rollback();
-    m_session.prompter->info(title + msg::WriteFailed(posting.step),
-                             fm::messages::kHintCaption);
+    m_session.prompter->info(title + msg::WriteFailed(posting.step), fm::messages::kHintCaption);
     return CountResult::Failed;
 }
 

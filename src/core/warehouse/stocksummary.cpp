@@ -52,10 +52,11 @@ std::optional<QList<FilteredRow>> FilteredRows(Session &session, const StockSumm
     // Lines of a unit with ratio 0 hold nothing countable (and are never divided by).
     const std::optional<db::RowSet> rows = db::QueryRows(
         session.connections.MainConnection(),
-        QStringLiteral("select 库存.编码, 库存.名称, 库存.类型, 库存.规格, 库存.数量, 库存.单位, "
-                       "库存.仓库, batches.总计, batches.总数量 from 库存 left join (select 仓库, "
-                       "名称, sum((数量 - 已出数量) * 采购价) as 总计, sum((数量 - 已出数量) / 比率) "
-                       "as 总数量 from 出入库表 where ")
+        QStringLiteral(
+            "select 库存.编码, 库存.名称, 库存.类型, 库存.规格, 库存.数量, 库存.单位, "
+            "库存.仓库, batches.总计, batches.总数量 from 库存 left join (select 仓库, "
+            "名称, sum((数量 - 已出数量) * 采购价) as 总计, sum((数量 - 已出数量) / 比率) "
+            "as 总数量 from 出入库表 where ")
             + InboundBatchCondition()
             + QStringLiteral(" and 比率 <> 0 group by 仓库, 名称) batches on batches.仓库 = "
                              "库存.仓库 and batches.名称 = 库存.名称 where ")
@@ -109,8 +110,8 @@ std::optional<StockSummaryPage> StockSummary(Session &session, const StockSummar
         result.totalCost += row.line.totalCost;
     }
     const qsizetype first = qsizetype(std::max(page, 1) - 1) * kStockSummaryPageSize;
-    for (qsizetype index = first;
-         index < rows->size() && index < first + kStockSummaryPageSize; ++index)
+    for (qsizetype index = first; index < rows->size() && index < first + kStockSummaryPageSize;
+         ++index)
         result.lines.append(rows->at(index).line);
     return result;
 }
@@ -165,11 +166,12 @@ int WriteOpenQuantitiesToStockRows(Session &session, const StockSummaryFilter &f
         const double unitRatio = ratio.next() ? ratio.value(QStringLiteral("比率")).toDouble() : 0;
         ratio = {};
         params.insert(QStringLiteral("ratio"), std::abs(unitRatio) < kZero ? 0 : 1 / unitRatio);
-        if (db::Run(main,
-                    QStringLiteral("insert into 商品库 (仓库, 商品ID, 名称, 批号, 规格, 尺码, 颜色, "
-                                   "单位, 比率, 库存数量) values (:w, 0, :g, '', :spec, '', '', "
-                                   ":unit, :ratio, :q)"),
-                    params))
+        if (db::Run(
+                main,
+                QStringLiteral("insert into 商品库 (仓库, 商品ID, 名称, 批号, 规格, 尺码, 颜色, "
+                               "单位, 比率, 库存数量) values (:w, 0, :g, '', :spec, '', '', "
+                               ":unit, :ratio, :q)"),
+                params))
             ++written;
     }
     return written;
@@ -190,9 +192,9 @@ int WriteBatchCostsToGoods(Session &session, const StockSummaryFilter &filter)
             session.connections.MainConnection(),
             averaged ? QStringLiteral("update 商品基本信息 set 成本 = :c where 名称 = :g")
                      : QStringLiteral("update 商品基本信息 set 成本 = 采购价 where 名称 = :g"),
-            averaged ? db::Params{{"c", row.batchValue / row.line.openQuantity},
-                                  {"g", row.line.name}}
-                     : db::Params{{"g", row.line.name}});
+            averaged
+                ? db::Params{{"c", row.batchValue / row.line.openQuantity}, {"g", row.line.name}}
+                : db::Params{{"g", row.line.name}});
         if (run.ok() && run.rowsAffected() > 0)
             ++written;
     }
@@ -208,14 +210,14 @@ bool RenameDocumentType(Session &session, const QString &older, const QString &c
     db::Transaction transaction(main);
     const db::Params params{{"older", older}, {"current", current}};
     return transaction.isActive()
-           && db::Run(main,
-                      QStringLiteral(
-                          "update 出入库表 set 单据类型 = :current where 单据类型 = :older"),
-                      params)
-           && db::Run(main,
-                      QStringLiteral(
-                          "update 出入库集 set 单据类型 = :current where 单据类型 = :older"),
-                      params)
+           && db::Run(
+               main,
+               QStringLiteral("update 出入库表 set 单据类型 = :current where 单据类型 = :older"),
+               params)
+           && db::Run(
+               main,
+               QStringLiteral("update 出入库集 set 单据类型 = :current where 单据类型 = :older"),
+               params)
            && transaction.commit();
 }
 

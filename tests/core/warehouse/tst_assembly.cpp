@@ -136,8 +136,7 @@ private slots:
         QCOMPARE(records->at(0).number, document.number);
         QCOMPARE(records->at(0).goods, QString("面粉 、面包 等"));
         QCOMPARE(records->at(0).operatorName, QString("李四"));
-        QVERIFY(AssemblyRecords(shop.session, QDate(2026, 12, 14), QDate(2026, 12, 20))
-                    ->isEmpty());
+        QVERIFY(AssemblyRecords(shop.session, QDate(2026, 12, 14), QDate(2026, 12, 20))->isEmpty());
     }
 
     // A document lacking one side is refused before anything is written; templates are

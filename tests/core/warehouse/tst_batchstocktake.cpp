@@ -61,8 +61,8 @@ struct Shop : test::SessionFixture
              {{"t", type},
               {"w", warehouse},
               {"b", batchName.isNull() ? QVariant(QMetaType(QMetaType::QString)) : batchName},
-              {"pd", produced.isValid() ? QVariant(produced)
-                                        : QVariant(QMetaType(QMetaType::QDateTime))},
+              {"pd",
+               produced.isValid() ? QVariant(produced) : QVariant(QMetaType(QMetaType::QDateTime))},
               {"q", quantity},
               {"o", issued},
               {"r", ratio},
@@ -82,8 +82,8 @@ struct Shop : test::SessionFixture
                                     "备注, 操作员 from 出入库表 where 对象 = '盘点' order by ID");
         while (run.next()) {
             QStringList cells;
-            for (const char *column :
-                 {"单据编号", "单据类型", "批号", "数量", "比率", "采购价", "销售价", "备注", "操作员"})
+            for (const char *column : {"单据编号", "单据类型", "批号", "数量", "比率", "采购价",
+                                       "销售价", "备注", "操作员"})
                 cells << run.value(QString::fromUtf8(column)).toString();
             shown << cells.join(u'|');
         }
@@ -128,8 +128,7 @@ private slots:
         QStringList shown;
         for (const BatchCountRow &row : shop.countRows())
             shown << QStringLiteral("%1|%2|%3|%4|%5")
-                         .arg(row.warehouse, row.batch,
-                              row.productionDate.toString("yyyy-MM-dd"))
+                         .arg(row.warehouse, row.batch, row.productionDate.toString("yyyy-MM-dd"))
                          .arg(row.quantity)
                          .arg(row.unit);
         QCOMPARE(shown, QStringList({"总仓|B1|2026-01-01|6|件", "总仓|B2||5|件", "总仓|||3|件"}));
@@ -154,8 +153,8 @@ private slots:
                  QStringList({"261213093015-1|报益入库|B1|2|1|" + average
                                   + "|0|电脑：6盘点：8|张三[张三丰]",
                               "261213093015-3|报损出库||3|1|2|9.5|电脑：3盘点：0|张三[张三丰]"}));
-        QCOMPARE(shop.headers(), QStringList({"261213093015-1|报益入库|1|现金",
-                                              "261213093015-3|报损出库|1|现金"}));
+        QCOMPARE(shop.headers(),
+                 QStringList({"261213093015-1|报益入库|1|现金", "261213093015-3|报损出库|1|现金"}));
         QCOMPARE(shop.summaryQuantity(), QString("13"));
         // The loss came out of B1, the oldest open batch: 4 + 3 issued.
         QCOMPARE(shop.scalar("select 已出数量 from 出入库表 where 批号 = 'B1' and 仓库 = '总仓' "
