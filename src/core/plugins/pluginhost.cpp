@@ -199,9 +199,17 @@ QString ResolvePluginFile(const QString &home, const QString &libraryFile)
     return {};
 }
 
+QString FindPluginFile(const Session &session, const QString &libraryFile)
+{
+    QString path = ResolvePluginFile(session.folder.home, libraryFile);
+    if (path.isEmpty() && !session.executablePath.isEmpty())
+        path = ResolvePluginFile(QFileInfo(session.executablePath).absolutePath(), libraryFile);
+    return path;
+}
+
 QString CallPlugin(Session &session, const PluginCall &call)
 {
-    const QString path = ResolvePluginFile(session.folder.home, call.library);
+    const QString path = FindPluginFile(session, call.library);
     QLibrary library(path);
     if (path.isEmpty() || !library.load()) {
         session.prompter->info(msg::FileError(call.library), msg::kCaptionFailed);
@@ -282,7 +290,7 @@ void OpenWarehouseLimits(Session &session, void *parentWindow, const QString &go
 
 bool HasDataImportPlugin(const Session &session)
 {
-    return !ResolvePluginFile(session.folder.home, kDataImportLibrary).isEmpty();
+    return !FindPluginFile(session, kDataImportLibrary).isEmpty();
 }
 
 void ImportBaseData(Session &session, void *parentWindow, BaseDataImport kind)

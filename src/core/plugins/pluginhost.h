@@ -38,7 +38,13 @@ inline const QString kStatementPrefix = QStringLiteral("select * from ");
 // else "x.so"; other names are looked up as written.
 QString ResolvePluginFile(const QString &home, const QString &libraryFile);
 
-// Loads the library from the program folder, calls the entry once and unloads it again.
+// The file a plug-in name stands for: in the program folder, else beside the program file
+// (session.executablePath), where the plug-ins shipped with the program are installed, as
+// a program folder apart from the installation (~/.local/share/foodmgr, --home) lacks them.
+// Empty when neither holds it.
+QString FindPluginFile(const Session &session, const QString &libraryFile);
+
+// Loads the library found by FindPluginFile, calls the entry once and unloads it again.
 // A library that is missing, refused or not loadable shows its file name + "文件错误" and
 // gives empty; a missing entry is silent and gives "err". An entry that left a result that
 // is not valid UTF-8 gives empty.
