@@ -168,9 +168,11 @@ void TstMainWindowUi::missingWindowsAreDisabledWithTheirName()
 {
     Fixture f("%%%全部权限%");
     f.show();
+    QAction *help = f.menuItem("在线帮助");
+    QVERIFY(help && !help->isEnabled());
+    QCOMPARE(help->toolTip(), QStringLiteral("在线帮助（尚未提供）"));
     QAction *assembly = f.menuItem("商品拆装");
-    QVERIFY(assembly && !assembly->isEnabled());
-    QCOMPARE(assembly->toolTip(), QStringLiteral("商品拆装（尚未提供）"));
+    QVERIFY(assembly && assembly->isEnabled());
     QAction *lowStock = f.menuItem("低库存统计");
     QVERIFY(lowStock && lowStock->isEnabled());
     // The document types open their entry window, one per type.

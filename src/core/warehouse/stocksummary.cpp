@@ -1,7 +1,10 @@
 #include "stocksummary.h"
 
 #include "core/access/permissions.h"
+#include "core/common/messages.h"
 #include "core/common/numberformat.h"
+#include "core/common/prompter.h"
+#include "core/db/messages.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
 #include "core/documents/doctypes.h"
@@ -203,22 +206,34 @@ int WriteBatchCostsToGoods(Session &session, const StockSummaryFilter &filter)
 
 namespace {
 
+// Tells a database failure of a command that would otherwise end without a word.
+bool Told(Session &session, db::Connection &connection, bool done)
+{
+    if (!done)
+        session.prompter->info(
+            db::messages::FailureMessage(connection.lastFailure(), connection.location()),
+            fm::messages::kHintCaption);
+    return done;
+}
+
 // Renames an older type in the lines and the headers together.
 bool RenameDocumentType(Session &session, const QString &older, const QString &current)
 {
     db::Connection &main = session.connections.MainConnection();
     db::Transaction transaction(main);
     const db::Params params{{"older", older}, {"current", current}};
-    return transaction.isActive()
-           && db::Run(
-               main,
-               QStringLiteral("update 出入库表 set 单据类型 = :current where 单据类型 = :older"),
-               params)
-           && db::Run(
-               main,
-               QStringLiteral("update 出入库集 set 单据类型 = :current where 单据类型 = :older"),
-               params)
-           && transaction.commit();
+    return Told(
+        session, main,
+        transaction.isActive()
+            && db::Run(
+                main,
+                QStringLiteral("update 出入库表 set 单据类型 = :current where 单据类型 = :older"),
+                params)
+            && db::Run(
+                main,
+                QStringLiteral("update 出入库集 set 单据类型 = :current where 单据类型 = :older"),
+                params)
+            && transaction.commit());
 }
 
 } // namespace
@@ -237,25 +252,24 @@ bool WriteStockListBuffer(Session &session, const QList<StockSummaryLine> &lines
 {
     db::Connection &print = session.connections.PrintConnection();
     db::Transaction transaction(print);
-    if (!transaction.isActive() || !db::Run(print, QStringLiteral("delete from 库存")))
-        return false;
+    bool written = transaction.isActive() && db::Run(print, QStringLiteral("delete from 库存"));
     const QString &format = session.settings.quantityFormat;
-    for (const StockSummaryLine &line : lines) {
-        if (!db::Run(print,
-                     QStringLiteral("insert into 库存 (编码, 名称, 规格, 数量, 单位, 采购价, 金额, "
-                                    "存放仓库) values (:code, :g, :spec, :q, :unit, :cost, "
-                                    ":value, :w)"),
-                     {{"code", line.code},
-                      {"g", line.name},
-                      {"spec", line.specification},
-                      {"q", QuantityText(line.openQuantity, format)},
-                      {"unit", line.unit},
-                      {"cost", line.averageCost},
-                      {"value", line.totalCost},
-                      {"w", line.warehouse}}))
-            return false;
+    for (qsizetype index = 0; written && index < lines.size(); ++index) {
+        const StockSummaryLine &line = lines[index];
+        written = db::Run(print,
+                          QStringLiteral("insert into 库存 (编码, 名称, 规格, 数量, 单位, 采购价, "
+                                         "金额, 存放仓库) values (:code, :g, :spec, :q, :unit, "
+                                         ":cost, :value, :w)"),
+                          {{"code", line.code},
+                           {"g", line.name},
+                           {"spec", line.specification},
+                           {"q", QuantityText(line.openQuantity, format)},
+                           {"unit", line.unit},
+                           {"cost", line.averageCost},
+                           {"value", line.totalCost},
+                           {"w", line.warehouse}});
     }
-    return transaction.commit();
+    return Told(session, print, written && transaction.commit());
 }
 
 } // namespace fm::warehouse

@@ -72,12 +72,12 @@ int WriteOpenQuantitiesToStockRows(Session &session, const StockSummaryFilter &f
 int WriteBatchCostsToGoods(Session &session, const StockSummaryFilter &filter);
 
 // "转换采购单为新版本" / "转换销售单为新版本": documents of the older type names get the
-// current ones. False on a database error.
+// current ones. A database error is told.
 bool ConvertOlderPurchases(Session &session);
 bool ConvertOlderSales(Session &session);
 
-// Fills the print buffer 库存 of the print database with the lines as shown. False on a
-// database error.
+// Fills the print buffer 库存 of the print database with the lines as shown. A database
+// error is told.
 bool WriteStockListBuffer(Session &session, const QList<StockSummaryLine> &lines);
 
 } // namespace fm::warehouse

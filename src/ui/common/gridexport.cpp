@@ -2,9 +2,11 @@
 
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
+#include "core/masterdata/messages.h"
 #include "core/printing/spreadsheetwriter.h"
 #include "core/startup/session.h"
 #include "datagrid.h"
+#include "desktopfiles.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,6 +58,23 @@ bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path, const Closi
     return writer.close();
 }
 
+QString AskSpreadsheetPath(QWidget *parent, const QString &suggestedName)
+{
+    QString path = QFileDialog::getSaveFileName(parent, messages::kExportCaption, suggestedName,
+                                                messages::kExportFilter);
+    if (!path.isEmpty()
+        && QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".xlsx");
+    return path;
+}
+
+void ShowExportedFile(Session &session, const QString &path)
+{
+    if (!OpenWithDesktop(path))
+        session.prompter->info(masterdata::messages::ExportedNotOpened(path),
+                               messages::kHintCaption);
+}
+
 bool ExportGrid(Session &session, const DataGrid &grid, QWidget *parent, const ClosingRows &closing,
                 const QString &suggestedName)
 {
@@ -63,12 +82,9 @@ bool ExportGrid(Session &session, const DataGrid &grid, QWidget *parent, const C
         session.prompter->info(messages::kNothingToExport, messages::kHintCaption);
         return false;
     }
-    QString path = QFileDialog::getSaveFileName(parent, messages::kExportCaption, suggestedName,
-                                                messages::kExportFilter);
+    const QString path = AskSpreadsheetPath(parent, suggestedName);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".xlsx");
     if (WriteGridSpreadsheet(grid, path, closing))
         return true;
     session.prompter->info(messages::ExportFailed(QFileInfo(path).fileName()),

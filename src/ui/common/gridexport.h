@@ -29,6 +29,14 @@ using ClosingRows =
 bool WriteGridSpreadsheet(const DataGrid &grid, const QString &path,
                           const ClosingRows &closing = {});
 
+// Asks for the .xlsx file to write (owned by `parent`; ".xlsx" added when the name lacks
+// it, `suggestedName` offered first). Empty when cancelled.
+QString AskSpreadsheetPath(QWidget *parent, const QString &suggestedName = {});
+
+// Opens a written spreadsheet as the spreadsheet application would have shown it; when
+// nothing can open it the operator learns where it is.
+void ShowExportedFile(Session &session, const QString &path);
+
 // "导出Excel": with rows, asks for the file (owned by `parent`, ".xlsx" added when the name
 // lacks it; `suggestedName` is offered first) and writes it; an empty grid and a failed
 // write are told. False when nothing was written completely, including a cancelled file

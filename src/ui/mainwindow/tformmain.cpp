@@ -42,9 +42,12 @@
 #include "ui/till/tform_jfdh.h"
 #include "ui/till/tform_jfdhjl.h"
 #include "ui/till/tform_pos.h"
+#include "ui/warehouse/tform_czjl.h"
 #include "ui/warehouse/tform_dkctj.h"
 #include "ui/warehouse/tform_gqsp.h"
+#include "ui/warehouse/tform_kucuncx.h"
 #include "ui/warehouse/tform_kucunmx.h"
+#include "ui/warehouse/tform_sp_cz.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -563,6 +566,9 @@ bool TFormMain::isAvailable(const MenuTarget &target) const
     case Opens::StockDetail:
     case Opens::LowStock:
     case Opens::ExpiredGoods:
+    case Opens::OldStockQuery:
+    case Opens::Assembly:
+    case Opens::AssemblyRecords:
         return true;
     case Opens::Statistics:
         return statistics::FindStatsMode(target.argument) != nullptr;
@@ -684,6 +690,15 @@ void TFormMain::run(const MenuTarget &target)
         break;
     case Opens::ExpiredGoods:
         OpenExpiredGoods(m_session, this);
+        break;
+    case Opens::Assembly:
+        OpenAssembly(m_session, this);
+        break;
+    case Opens::AssemblyRecords:
+        OpenAssemblyRecords(m_session, this);
+        break;
+    case Opens::OldStockQuery:
+        OpenOldStockQuery(m_session, this);
         break;
     default:
         break;

@@ -19,7 +19,6 @@
 #include "tform_plsetjiagecl.h"
 #include "tform_sp.h"
 #include "ui/common/datagrid.h"
-#include "ui/common/desktopfiles.h"
 #include "ui/common/gridexport.h"
 #include "ui/printing/reportoutput.h"
 #include "ui/warehouse/tform_editkc.h"
@@ -43,31 +42,13 @@ using warehouse::StockRowMode;
 // The attribute columns a count lists in its attribute grid when the stock grid shows them.
 const char *const kGridAttributes[] = {"规格", "批号", "颜色", "尺码", "生产日期"};
 
-QString SavePath(QWidget *parent, const QString &suggested)
-{
-    QString path = QFileDialog::getSaveFileName(parent, messages::kExportCaption, suggested,
-                                                messages::kExportFilter);
-    if (!path.isEmpty()
-        && QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".xlsx");
-    return path;
-}
-
-// The file is shown as the spreadsheet application would have shown it; when nothing can
-// open it the operator learns where it is.
-void ShowExported(Session &session, const QString &path)
-{
-    if (!OpenWithDesktop(path))
-        session.prompter->info(msg::ExportedNotOpened(path), msg::kHint);
-}
-
 void ExportRows(Session &session, QWidget *parent, const DataGrid &grid, const QString &suggested)
 {
     if (grid.recordCount() == 0) {
         session.prompter->info(messages::kNothingToExport, msg::kHint);
         return;
     }
-    const QString path = SavePath(parent, suggested);
+    const QString path = AskSpreadsheetPath(parent, suggested);
     if (path.isEmpty())
         return;
     if (!WriteGridSpreadsheet(grid, path)) {
@@ -75,7 +56,7 @@ void ExportRows(Session &session, QWidget *parent, const DataGrid &grid, const Q
                                msg::kSystemHint);
         return;
     }
-    ShowExported(session, path);
+    ShowExportedFile(session, path);
 }
 
 QString DayText(const QVariant &value)
@@ -210,9 +191,9 @@ void TForm_kucun::exportGoods()
         m_session.prompter->info(messages::kNothingToExport, msg::kHint);
         return;
     }
-    const QString path = SavePath(this, QString());
+    const QString path = AskSpreadsheetPath(this, QString());
     if (!path.isEmpty() && masterdata::ExportGoods(m_session, m_goods->rowSet(), path))
-        ShowExported(m_session, path);
+        ShowExportedFile(m_session, path);
 }
 
 void TForm_kucun::printGoods()

@@ -2,12 +2,15 @@
 
 #include "core/common/messages.h"
 #include "core/common/prompter.h"
+#include "core/masterdata/goodslist.h"
+#include "core/masterdata/messages.h"
 #include "core/startup/session.h"
 #include "core/warehouse/stockalerts.h"
 #include "stockquerymessages.h"
 #include "ui/common/datagrid.h"
 #include "ui/common/gridexport.h"
 #include "ui/documents/dialogbutton.h"
+#include "ui/printing/reportoutput.h"
 #include "ui/statistics/statswidgets.h"
 
 #include <QHBoxLayout>
@@ -56,6 +59,8 @@ TForm_dkctj::TForm_dkctj(Session &session, QWidget *parent)
     auto *row = new QHBoxLayout;
     auto *exportButton = AddDialogButton(row, this, msg::kExportExcel, "export");
     connect(exportButton, &QPushButton::clicked, this, &TForm_dkctj::exportRows);
+    connect(AddDialogButton(row, this, msg::kPrintPurchaseList, "printPurchaseList"),
+            &QPushButton::clicked, this, &TForm_dkctj::printPurchaseList);
     row->addStretch();
     connect(AddDialogButton(row, this, msg::kClose, "close"), &QPushButton::clicked, this,
             &TForm_dkctj::reject);
@@ -86,6 +91,22 @@ void TForm_dkctj::exportRows()
         return;
     }
     ExportGrid(m_session, *m_grid, this, {}, msg::kLowStockCaption);
+}
+
+// The goods reports' data: the rows in the quantity format, the dates of today and the
+// company's and operator's variables.
+printing::ReportData TForm_dkctj::purchaseListData() const
+{
+    return masterdata::GoodsReportData(m_session, m_grid->rowSet(), msg::kPurchaseListReport);
+}
+
+void TForm_dkctj::printPurchaseList()
+{
+    if (m_grid->recordCount() == 0) {
+        m_session.prompter->info(masterdata::messages::kNothingToPrint, messages::kHintCaption);
+        return;
+    }
+    PreviewReport(m_session, this, msg::kPurchaseListReport, purchaseListData());
 }
 
 void OpenLowStock(Session &session, QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/printing/reportdata.h"
+
 #include <QDialog>
 
 namespace fm {
@@ -20,11 +22,15 @@ public:
     explicit TForm_dkctj(Session &session, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
+    // What "打印商品采购表" prints: the rows as shown, with the company and the operator.
+    printing::ReportData purchaseListData() const;
 
 public slots:
     // Reads the low-stock goods again; a failed read leaves the grid empty.
     void compute();
     void exportRows();
+    // "打印商品采购表": previews the purchase list; without rows it is refused.
+    void printPurchaseList();
 
 private:
     Session &m_session;

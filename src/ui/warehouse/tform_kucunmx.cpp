@@ -5,8 +5,10 @@
 #include "core/common/messages.h"
 #include "core/common/numberformat.h"
 #include "core/common/prompter.h"
+#include "core/layout/columnsettings.h"
 #include "core/masterdata/goodslist.h"
 #include "core/masterdata/messages.h"
+#include "core/printing/spreadsheetwriter.h"
 #include "core/startup/session.h"
 #include "core/warehouse/stockalerts.h"
 #include "stockquerymessages.h"
@@ -65,10 +67,11 @@ db::RowSet StockOfGoods(const db::RowSet &stock, const db::RowSet &goods, bool w
     QHash<QString, QList<int>> byName;
     for (int r = 0; r < stock.rows.size(); ++r)
         byName[stock.value(r, QStringLiteral("名称")).toString()].append(r);
-    const QStringList fromGoods{QStringLiteral("编码"),   QStringLiteral("名称"),
-                                QStringLiteral("类型"),   QStringLiteral("采购价"),
-                                QStringLiteral("销售价"), QStringLiteral("条形码"),
-                                QStringLiteral("成本")};
+    const QStringList fromGoods{
+        QStringLiteral("编码"),   QStringLiteral("名称"),    QStringLiteral("类型"),
+        QStringLiteral("采购价"), QStringLiteral("销售价"),  QStringLiteral("条形码"),
+        QStringLiteral("成本"),   QStringLiteral("特价"),    QStringLiteral("批发价"),
+        QStringLiteral("保质期"), QStringLiteral("生产单位")};
     db::RowSet rows;
     rows.columns = stock.columns;
     for (int g = 0; g < goods.rows.size(); ++g) {
@@ -84,6 +87,57 @@ db::RowSet StockOfGoods(const db::RowSet &stock, const db::RowSet &goods, bool w
         rows.rows.append(row);
     }
     return rows;
+}
+
+// How a value is written into the export's sheet.
+enum class SheetCell {
+    Text,   // as text, so a code or batch of digits keeps its zeros and shows no exponent
+    Number, // a number; empty stays empty
+    Day,    // the date without its time
+};
+
+struct SheetColumn
+{
+    const char *aliasKey; // the column name the display alias is stored under
+    const char *caption;  // shown when no alias is stored
+    const char *field;
+    SheetCell cell;
+};
+
+const SheetColumn kSheetColumns[] = {
+    {"编码", "编码", "编码", SheetCell::Text},
+    {"名称", "名称", "名称", SheetCell::Text},
+    {"类型", "类型", "类型", SheetCell::Text},
+    {"规格", "规格", "规格", SheetCell::Text},
+    {"批号", "批号", "批号", SheetCell::Text},
+    {"单位", "单位", "单位", SheetCell::Text},
+    {"仓库", "仓库", "仓库", SheetCell::Text},
+    {"颜色", "颜色", "颜色", SheetCell::Text},
+    {"尺码", "尺码", "尺码", SheetCell::Text},
+    {"库存", "库存", "库存", SheetCell::Number},
+    {"采购价", "采购价", "采购价", SheetCell::Number},
+    {"销售价", "零售价", "销售价", SheetCell::Number},
+    {"特价", "会员价", "特价", SheetCell::Number},
+    {"批发价", "批发价", "批发价", SheetCell::Number},
+    {"平均成本", "平均成本", "成本", SheetCell::Number},
+    {"生产日期", "生产日期", "生产日期", SheetCell::Day},
+    {"保质期", "保质期", "保质期", SheetCell::Text},
+    {"生产单位", "生产单位", "生产单位", SheetCell::Text},
+};
+
+QVariant SheetValue(const QVariant &value, SheetCell cell)
+{
+    if (value.isNull())
+        return cell == SheetCell::Text ? QVariant(QString()) : QVariant();
+    switch (cell) {
+    case SheetCell::Text:
+        return value.toString();
+    case SheetCell::Number:
+        return value.toDouble();
+    case SheetCell::Day:
+        return value.toDateTime().date();
+    }
+    return value;
 }
 
 } // namespace
@@ -214,7 +268,41 @@ void TForm_kucunMX::exportRows()
             messages::kNoPermissionCaption);
         return;
     }
-    ExportGrid(m_session, *m_grid, this, {}, msg::kDetailLayout);
+    if (m_grid->recordCount() == 0) {
+        m_session.prompter->info(messages::kNothingToExport, messages::kHintCaption);
+        return;
+    }
+    const QString path = AskSpreadsheetPath(this, msg::kDetailLayout);
+    if (path.isEmpty())
+        return;
+    if (!writeSpreadsheet(path)) {
+        m_session.prompter->info(masterdata::messages::kExportFillFailed,
+                                 messages::kHintInfoCaption);
+        return;
+    }
+    ShowExportedFile(m_session, path);
+}
+
+bool TForm_kucunMX::writeSpreadsheet(const QString &path) const
+{
+    db::Connection *settings = m_session.connections.settings.get();
+    QStringList captions;
+    for (const SheetColumn &column : kSheetColumns) {
+        const QString caption = QString::fromUtf8(column.caption);
+        captions.append(settings
+                            ? FieldAlias(*settings, QString::fromUtf8(column.aliasKey), caption)
+                            : caption);
+    }
+    printing::SpreadsheetWriter writer;
+    bool written = writer.open(path) && writer.writeHeader(captions);
+    const db::RowSet &rows = m_grid->rowSet();
+    for (int row = 0; written && row < rows.rows.size(); ++row) {
+        QVariantList cells;
+        for (const SheetColumn &column : kSheetColumns)
+            cells.append(SheetValue(rows.value(row, QString::fromUtf8(column.field)), column.cell));
+        written = writer.writeRow(cells);
+    }
+    return writer.close() && written;
 }
 
 void OpenStockDetail(Session &session, QWidget *parent)

@@ -34,12 +34,17 @@ public:
     QLabel *totalsLabel() const { return m_totals; }
     QTreeWidget *categoryTree() const { return m_tree; }
 
+    // The export's sheet of the rows shown: 18 fixed columns under their display aliases,
+    // codes and batches as text. False when the file could not be written completely.
+    bool writeSpreadsheet(const QString &path) const;
+
 public slots:
     void query();
     // The stock rows of the category's goods and of its descendants'; with every warehouse,
     // goods without stock rows are listed too, with empty stock columns.
     void categoryChosen(QTreeWidgetItem *item);
-    // "导出Excel文件": needs the right to export goods and rows to export.
+    // "导出Excel文件": needs the right to export goods and rows to export; the file written
+    // is opened.
     void exportRows();
 
 private:
