@@ -701,21 +701,12 @@ QStringList DocumentSession::cellChoices(int row, const QString &column) const
             {{"g", goods}});
     if (column == QStringLiteral("仓库"))
         return warehouses();
-    static const QStringList attributes{QStringLiteral("规格"),     QStringLiteral("批号"),
-                                        QStringLiteral("尺码"),     QStringLiteral("颜色"),
-                                        QStringLiteral("生产日期"), QStringLiteral("有效日期")};
-    if (!attributes.contains(column))
-        return {};
-    const bool date = column.endsWith(QStringLiteral("日期"));
-    // The column name comes from the fixed list above, never from input.
-    QString sql = QStringLiteral("select distinct ") + column
-                  + QStringLiteral(" from 商品库 where 名称 = :g");
-    if (isSale())
-        sql += QStringLiteral(" and 库存数量 > 0");
-    if (date)
-        sql += QStringLiteral(" and ") + column + QStringLiteral(" is not null");
-    sql += QStringLiteral(" order by ") + column + (date ? QString() : QStringLiteral(" desc"));
-    return Column(main, sql, {{"g", goods}});
+    // A sale offers only the rows that hold stock.
+    QStringList shown;
+    for (const QVariant &value : StockAttributeChoices(main, goods, column, isSale()))
+        shown.append(value.typeId() == QMetaType::QDateTime ? DateText(value.toDateTime())
+                                                            : value.toString());
+    return shown;
 }
 
 void DocumentSession::fillLineFromGoods(int row, const db::RowSet &rows, int index)

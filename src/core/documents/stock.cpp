@@ -10,6 +10,7 @@
 #include "doctypes.h"
 #include "keys.h"
 #include "messages.h"
+#include "workingcopy.h"
 
 #include <cmath>
 
@@ -367,6 +368,36 @@ double AveragedCost(double stock, double cost, double baseQuantity, double value
     if (std::abs(newQuantity) < kZero || std::abs(newValue) < kZero)
         return 0;
     return newValue / newQuantity;
+}
+
+QVariantList StockAttributeChoices(db::Connection &main, const QString &goods,
+                                   const QString &column, bool inStockOnly)
+{
+    static const QStringList texts{QStringLiteral("规格"), QStringLiteral("批号"),
+                                   QStringLiteral("尺码"), QStringLiteral("颜色"),
+                                   QStringLiteral("仓库")};
+    static const QStringList dates{QStringLiteral("生产日期"), QStringLiteral("有效日期")};
+    const bool date = dates.contains(column);
+    if (!date && !texts.contains(column))
+        return {};
+    // The column name is one of the fixed names above, never the caller's text.
+    QString sql = QStringLiteral("select distinct %1 from 商品库 where 名称 = :g").arg(column);
+    if (inStockOnly)
+        sql += QStringLiteral(" and 库存数量 > 0");
+    sql += date ? QStringLiteral(" and %1 is not null order by %1").arg(column)
+                : QStringLiteral(" order by %1 desc").arg(column);
+    const std::optional<db::RowSet> rows = db::QueryRows(main, sql, {{"g", goods}});
+    if (!rows)
+        return {};
+    QVariantList values;
+    for (const QVariantList &row : rows->rows) {
+        // Null and empty text are the same choice.
+        const QVariant value =
+            date ? QVariant(StoredDate(row.value(0))) : QVariant(row.value(0).toString());
+        if (!values.contains(value))
+            values.append(value);
+    }
+    return values;
 }
 
 } // namespace fm

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -97,6 +98,14 @@ struct StockCheck
 // Whether `quantity` in `unit` is covered by the goods' total stock in every warehouse.
 StockCheck CheckTotalStock(Session &session, const QString &goods, const QString &unit,
                            double quantity);
+
+// The distinct values one column holds over a goods' stock rows, offered in the drop-down
+// of a line's cell so that the line names a stock row that exists: 规格, 批号, 尺码, 颜色 and
+// 仓库 as texts, descending (an empty value offered once); 生产日期 and 有效日期 as
+// date-times, ascending, rows without the date left out. With `inStockOnly` only rows that
+// hold stock. Any other column, or a failed read, offers nothing.
+QVariantList StockAttributeChoices(db::Connection &main, const QString &goods,
+                                   const QString &column, bool inStockOnly = false);
 
 // Issue from the open inbound batches of a goods, oldest first.
 struct BatchIssue

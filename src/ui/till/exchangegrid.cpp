@@ -1,8 +1,8 @@
 #include "exchangegrid.h"
 
 #include "core/common/messages.h"
+#include "core/documents/stock.h"
 #include "core/layout/gridlayout.h"
-#include "core/masterdata/stockrows.h"
 #include "core/startup/session.h"
 #include "exchangelines.h"
 #include "memberwindowtexts.h"
@@ -62,36 +62,15 @@ QList<GridColumnDef> Design()
     return design;
 }
 
-// Stock rows hold dates as date-times (server) or as text (file database).
-QString DayText(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return value.toString().trimmed().left(10);
-}
-
-// The distinct values of `field` among the goods' stock rows: dates ascending, batches and
-// specifications descending, the others as the rows come. A failed read offers nothing.
+// The distinct values of `field` among the goods' stock rows, dates as days.
 QStringList StockChoices(Session &session, const QString &goods, const QString &field)
 {
-    const std::optional<db::RowSet> rows =
-        masterdata::StockRowsOf(session.connections.MainConnection(), goods, false);
-    if (!rows)
-        return {};
-    const bool date = field == kProductionDate;
     QStringList values;
-    for (int row = 0; row < rows->rows.size(); ++row) {
-        const QVariant value = rows->value(row, field);
-        const QString shown = date ? DayText(value) : value.toString().trimmed();
-        if (!values.contains(shown))
-            values.append(shown);
-    }
-    if (date)
-        std::sort(values.begin(), values.end());
-    else if (field == QStringLiteral("批号") || field == QStringLiteral("规格"))
-        std::sort(values.begin(), values.end(), std::greater<>());
+    for (const QVariant &value :
+         StockAttributeChoices(session.connections.MainConnection(), goods, field))
+        values.append(value.typeId() == QMetaType::QDateTime
+                          ? value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"))
+                          : value.toString());
     return values;
 }
 

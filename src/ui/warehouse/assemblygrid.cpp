@@ -4,11 +4,11 @@
 #include "assemblymessages.h"
 #include "core/common/messages.h"
 #include "core/common/textutil.h"
+#include "core/documents/stock.h"
 #include "core/layout/gridlayout.h"
 #include "core/masterdata/stockrows.h"
 #include "core/startup/session.h"
 #include "core/till/members.h"
-#include "core/warehouse/assemblychoices.h"
 #include "ui/common/datagrid.h"
 #include "ui/common/tform_ziduan.h"
 
@@ -250,7 +250,7 @@ QVariantList AssemblyGrid::choices(int row, const QString &field) const
             units.append(unit);
         return units;
     }
-    return warehouse::StockAttributeChoices(m_session, goods, field);
+    return StockAttributeChoices(m_session.connections.MainConnection(), goods, field);
 }
 
 void AssemblyGrid::focusInEvent(QFocusEvent *event)

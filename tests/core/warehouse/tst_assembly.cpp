@@ -179,7 +179,7 @@ private slots:
         QVERIFY(!ConfirmAssembly(shop.session, document));
         const QStringList messages = shop.prompter.messages();
         QCOMPARE(messages.last(), msg::kAssemblyWriteFailed);
-        QVERIFY(messages.contains(msg::kStockUpdateFailed + "\r\n\r\n面粉"));
+        QVERIFY(messages.contains(msg::kStockUpdateFailed + "\r\n\r\n面包"));
         QCOMPARE(shop.lines(PendingAssemblyKey(document.number)), 4);
         QCOMPARE(shop.lines("拆装单"), 0);
         QCOMPARE(shop.cost("面包"), 2.0);
