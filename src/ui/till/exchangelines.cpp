@@ -59,37 +59,9 @@ QString Shown(const QString &text)
 } // namespace
 
 ExchangeLinesModel::ExchangeLinesModel(QString quantityFormat, QObject *parent)
-    : QAbstractTableModel(parent)
+    : LayoutLinesModel(parent)
     , m_quantityFormat(std::move(quantityFormat))
-    , m_rows{ExchangeRow{}}
 {}
-
-void ExchangeLinesModel::setColumns(const QList<GridColumnDef> &columns)
-{
-    beginResetModel();
-    m_columns = columns;
-    endResetModel();
-}
-
-QString ExchangeLinesModel::field(int column) const
-{
-    return column >= 0 && column < m_columns.size() ? m_columns[column].field : QString();
-}
-
-int ExchangeLinesModel::columnOf(const QString &field) const
-{
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].field == field)
-            return i;
-    return -1;
-}
-
-void ExchangeLinesModel::clear()
-{
-    beginResetModel();
-    m_rows = {ExchangeRow{}};
-    endResetModel();
-}
 
 int ExchangeLinesModel::addGift(const till::Gift &gift, const QString &specification,
                                 const QString &warehouse)
@@ -109,17 +81,6 @@ int ExchangeLinesModel::addGift(const till::Gift &gift, const QString &specifica
     m_rows.append(ExchangeRow{});
     endInsertRows();
     return row;
-}
-
-void ExchangeLinesModel::removeLine(int row)
-{
-    if (row < 0 || row >= m_rows.size() - 1)
-        return;
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-    // The rows below moved up: their numbers change.
-    emit dataChanged(index(row, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QList<till::ExchangeLine> ExchangeLinesModel::lines() const
@@ -160,16 +121,6 @@ bool ExchangeLinesModel::IsReadOnlyField(const QString &field)
     static const QStringList fields{kRowNumber, QStringLiteral("类型"), QStringLiteral("单位"),
                                     kPoints, kOpen};
     return fields.contains(field) || !IsKnownField(field);
-}
-
-int ExchangeLinesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int ExchangeLinesModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QString ExchangeLinesModel::text(int row, const QString &field) const
@@ -264,15 +215,6 @@ Qt::ItemFlags ExchangeLinesModel::flags(const QModelIndex &index) const
     if (!m_rows[index.row()].line.name.isEmpty() && column != kName && !IsReadOnlyField(column))
         flags |= Qt::ItemIsEditable;
     return flags;
-}
-
-QVariant ExchangeLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-        || section >= m_columns.size())
-        return {};
-    const GridColumnDef &column = m_columns[section];
-    return column.title.isEmpty() ? column.field : column.title;
 }
 
 } // namespace fm::ui

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/layout/gridlayout.h"
 #include "core/till/members.h"
-
-#include <QAbstractTableModel>
+#include "ui/common/layoutlinesmodel.h"
 
 namespace fm::ui {
 
@@ -21,26 +19,14 @@ struct ExchangeRow
 // next gift. A cell text that does not fit its column (a date, a whole number, a quantity) is
 // refused and the cell keeps its value; texts are trimmed. The name is not edited in place:
 // the grid fills it from the gift list.
-class ExchangeLinesModel : public QAbstractTableModel
+class ExchangeLinesModel : public LayoutLinesModel<ExchangeRow>
 {
 public:
     ExchangeLinesModel(QString quantityFormat, QObject *parent = nullptr);
 
-    // Hidden columns stay addressable; the view hides them.
-    void setColumns(const QList<GridColumnDef> &columns);
-    const QList<GridColumnDef> &columns() const { return m_columns; }
-    QString field(int column) const;
-    // -1 when the layout lacks the field.
-    int columnOf(const QString &field) const;
-
-    const QList<ExchangeRow> &rows() const { return m_rows; }
-    // Back to one empty row.
-    void clear();
     // The gift goes into the last row, one unit of it, and an empty row follows. Returns the
     // row filled.
     int addGift(const till::Gift &gift, const QString &specification, const QString &warehouse);
-    // A row whose name is emptied goes away, except the last (empty) one.
-    void removeLine(int row);
     // The rows holding a gift, for the exchange.
     QList<till::ExchangeLine> lines() const;
     double totalQuantity() const;
@@ -49,20 +35,15 @@ public:
     static bool IsChoiceField(const QString &field);
     static bool IsReadOnlyField(const QString &field);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     QString text(int row, const QString &field) const;
     bool write(ExchangeRow &row, const QString &field, const QString &text);
 
     QString m_quantityFormat;
-    QList<GridColumnDef> m_columns;
-    QList<ExchangeRow> m_rows;
 };
 
 } // namespace fm::ui

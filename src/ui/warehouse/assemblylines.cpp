@@ -112,43 +112,15 @@ std::optional<QDateTime> DateFrom(const QVariant &value, const QDateTime &curren
 } // namespace
 
 AssemblyLinesModel::AssemblyLinesModel(QString quantityFormat, QString moneyFormat, QObject *parent)
-    : QAbstractTableModel(parent)
+    : LayoutLinesModel(parent)
     , m_quantityFormat(std::move(quantityFormat))
     , m_moneyFormat(std::move(moneyFormat))
-    , m_rows{AssemblyRow{}}
 {}
-
-void AssemblyLinesModel::setColumns(const QList<GridColumnDef> &columns)
-{
-    beginResetModel();
-    m_columns = columns;
-    endResetModel();
-}
-
-QString AssemblyLinesModel::field(int column) const
-{
-    return column >= 0 && column < m_columns.size() ? m_columns[column].field : QString();
-}
-
-int AssemblyLinesModel::columnOf(const QString &field) const
-{
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].field == field)
-            return i;
-    return -1;
-}
 
 void AssemblyLinesModel::setReadOnly(bool on)
 {
     beginResetModel();
     m_readOnly = on;
-    endResetModel();
-}
-
-void AssemblyLinesModel::clear()
-{
-    beginResetModel();
-    m_rows = {AssemblyRow{}};
     endResetModel();
 }
 
@@ -203,17 +175,6 @@ void AssemblyLinesModel::fillFromGoods(int row, const db::RowSet &goods, int ind
     keepEmptyRow();
 }
 
-void AssemblyLinesModel::removeLine(int row)
-{
-    if (row < 0 || row >= m_rows.size() - 1)
-        return;
-    beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-    // The rows below moved up: their numbers change.
-    emit dataChanged(index(row, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
 QList<warehouse::AssemblyLine> AssemblyLinesModel::lines() const
 {
     QList<warehouse::AssemblyLine> lines;
@@ -251,16 +212,6 @@ bool AssemblyLinesModel::IsChoiceField(const QString &field)
 bool AssemblyLinesModel::IsNumberField(const QString &field)
 {
     return field == kPrice || field == kQuantity || field == kShelfLife;
-}
-
-int AssemblyLinesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int AssemblyLinesModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QString AssemblyLinesModel::text(int row, const QString &field) const
@@ -371,15 +322,6 @@ Qt::ItemFlags AssemblyLinesModel::flags(const QModelIndex &index) const
     if ((column == kName || named) && IsKnownField(column) && !IsReadOnlyField(column))
         flags |= Qt::ItemIsEditable;
     return flags;
-}
-
-QVariant AssemblyLinesModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-        || section >= m_columns.size())
-        return {};
-    const GridColumnDef &column = m_columns[section];
-    return column.title.isEmpty() ? column.field : column.title;
 }
 
 } // namespace fm::ui

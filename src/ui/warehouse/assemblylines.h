@@ -1,10 +1,8 @@
 #pragma once
 
 #include "core/db/rowset.h"
-#include "core/layout/gridlayout.h"
 #include "core/warehouse/assembly.h"
-
-#include <QAbstractTableModel>
+#include "ui/common/layoutlinesmodel.h"
 
 #include <optional>
 
@@ -30,34 +28,22 @@ struct AssemblyRow
 // and dates take only a text that reads as one; anything else is discarded and the cell
 // keeps its value. Only the name of an empty row can be typed; 金额, 原价, 类型 and the
 // flags never, and in read-only mode no cell at all.
-class AssemblyLinesModel : public QAbstractTableModel
+class AssemblyLinesModel : public LayoutLinesModel<AssemblyRow>
 {
     Q_OBJECT
 
 public:
     AssemblyLinesModel(QString quantityFormat, QString moneyFormat, QObject *parent = nullptr);
 
-    // Hidden columns stay addressable; the view hides them.
-    void setColumns(const QList<GridColumnDef> &columns);
-    const QList<GridColumnDef> &columns() const { return m_columns; }
-    QString field(int column) const;
-    // -1 when the layout lacks the field.
-    int columnOf(const QString &field) const;
-
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
 
-    const QList<AssemblyRow> &rows() const { return m_rows; }
-    // Back to one empty row.
-    void clear();
     // The lines of a loaded document or template, each in `warehouse` (in its own when that
     // is empty).
     void setLines(const QList<warehouse::AssemblyLine> &lines, const QString &warehouse);
     // Row `row` becomes the goods of search row `index`: one unit at its purchase price,
     // its stock row's attributes, in `warehouse`.
     void fillFromGoods(int row, const db::RowSet &goods, int index, const QString &warehouse);
-    // Every row but the last (empty) one can go.
-    void removeLine(int row);
     // The named rows, for saving.
     QList<warehouse::AssemblyLine> lines() const;
     double totalQuantity() const;
@@ -66,12 +52,9 @@ public:
     static bool IsChoiceField(const QString &field);
     static bool IsNumberField(const QString &field);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     QString text(int row, const QString &field) const;
@@ -81,8 +64,6 @@ private:
 
     QString m_quantityFormat;
     QString m_moneyFormat;
-    QList<GridColumnDef> m_columns;
-    QList<AssemblyRow> m_rows;
     bool m_readOnly = false;
 };
 
