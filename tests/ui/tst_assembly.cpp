@@ -459,6 +459,18 @@ private slots:
                               & Qt::ItemIsEditable));
     }
 
+    // A number no document carries is told, and the window keeps what it had.
+    void unknownNumberIsTold()
+    {
+        Shop shop;
+        TForm_sp_CZ window(shop.session, TForm_sp_CZ::Mode::Entry);
+        window.numberBox()->setText("CZ-000000000000");
+        window.findChild<QPushButton *>("loadDocument")->click();
+        QCOMPARE(shop.prompter.messages(), QStringList{text::kNoSuchDocument});
+        QCOMPARE(window.numberBox()->text(), "CZ-000000000000");
+        QCOMPARE(window.outgoingGrid()->model()->rowCount(), 1);
+    }
+
     void openersKeepOneWindowEach()
     {
         Shop shop;

@@ -194,10 +194,16 @@ bool PostAssemblyLines(Session &session, const QString &key)
 
 namespace {
 
+void TellDatabaseFailure(Session &session)
+{
+    db::Connection &main = session.connections.MainConnection();
+    session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
+                           fm::messages::kHintCaption);
+}
+
 // Tells why a save did not happen; true when it did.
 bool TellSave(Session &session, AssemblySave save)
 {
-    db::Connection &main = session.connections.MainConnection();
     switch (save) {
     case AssemblySave::Saved:
         return true;
@@ -205,8 +211,7 @@ bool TellSave(Session &session, AssemblySave save)
         session.prompter->info(msg::kFillDocumentFirst, fm::messages::kHintCaption);
         return false;
     case AssemblySave::Failed:
-        session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                               fm::messages::kHintCaption);
+        TellDatabaseFailure(session);
         return false;
     }
     return false;
@@ -248,8 +253,10 @@ std::optional<QStringList> AssemblyTemplateKeys(Session &session)
         db::QueryRows(session.connections.MainConnection(),
                       QStringLiteral("select distinct 单据类型 from 商品拆装记录 where 单据类型 "
                                      "like '%模板%' order by 单据类型"));
-    if (!rows)
+    if (!rows) {
+        TellDatabaseFailure(session);
         return std::nullopt;
+    }
     QStringList keys;
     for (const QVariantList &row : rows->rows)
         keys.append(row.value(0).toString());
@@ -274,8 +281,10 @@ std::optional<AssemblyDocument> LoadAssembly(Session &session, const QString &nu
         byNumber ? QStringLiteral("select * from 商品拆装记录 where 单据号 = :v order by ID")
                  : QStringLiteral("select * from 商品拆装记录 where 单据类型 = :v order by ID"),
         {{"v", byNumber ? number.trimmed() : key}});
-    if (!rows)
+    if (!rows) {
+        TellDatabaseFailure(session);
         return std::nullopt;
+    }
     AssemblyDocument document;
     for (int row = 0; row < rows->rows.size(); ++row) {
         if (byNumber && row == 0) {
@@ -298,8 +307,10 @@ std::optional<QList<AssemblyRecord>> AssemblyRecords(Session &session, const QDa
         {{"posted", kPosted},
          {"from", QDateTime(from, QTime(0, 0))},
          {"until", QDateTime(to.addDays(1), QTime(0, 0))}});
-    if (!rows)
+    if (!rows) {
+        TellDatabaseFailure(session);
         return std::nullopt;
+    }
     QList<AssemblyRecord> records;
     QString second; // the second goods of the record being read
     int linesOfRecord = 0;

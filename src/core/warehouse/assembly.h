@@ -77,14 +77,14 @@ bool ConfirmAssembly(Session &session, const AssemblyDocument &document);
 // the document is incomplete (told).
 bool SaveAssemblyTemplate(Session &session, const QString &name, const AssemblyDocument &document);
 
-// Every template key; nullopt on a database error.
+// Every template key; a database error is told and gives nullopt.
 std::optional<QStringList> AssemblyTemplateKeys(Session &session);
 // Deletes a template's lines; a failure is told.
 bool DeleteAssemblyTemplate(Session &session, const QString &key);
 
 // The lines of the document numbered `number` (every key it has, in insertion order), with
 // its number and date; or, with an empty number, the lines of `key` (number and date left
-// empty). nullopt on a database error.
+// empty). A database error is told and gives nullopt.
 std::optional<AssemblyDocument> LoadAssembly(Session &session, const QString &number,
                                              const QString &key);
 
@@ -96,7 +96,8 @@ struct AssemblyRecord
     QString goods; // "first 、second 等"
     QString operatorName;
 };
-// Posted documents dated from `from` to `to` (whole days), by number.
+// Posted documents dated from `from` to `to` (whole days), by number; a database error is
+// told and gives nullopt.
 std::optional<QList<AssemblyRecord>> AssemblyRecords(Session &session, const QDate &from,
                                                      const QDate &to);
 

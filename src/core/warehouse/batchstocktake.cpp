@@ -3,6 +3,7 @@
 #include "core/common/numberformat.h"
 #include "core/common/pinyin.h"
 #include "core/common/prompter.h"
+#include "core/db/messages.h"
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
 #include "core/documents/binding.h"
@@ -235,8 +236,11 @@ std::optional<QList<BatchCountRow>> BatchCountRows(Session &session, const QStri
             + QStringLiteral(" and 名称 = :g and 仓库 = :w and 比率 <> 0 group by coalesce(批号, "
                              "''), 生产日期 order by min(ID)"),
         {{"g", goods}, {"w", warehouse}});
-    if (!facts || !rows)
+    if (!facts || !rows) {
+        session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
+                               fm::messages::kHintCaption);
         return std::nullopt;
+    }
     QList<BatchCountRow> count;
     for (int index = 0; index < rows->rows.size(); ++index) {
         const double quantity = rows->value(index, QStringLiteral("总数量")).toDouble();

@@ -29,7 +29,7 @@ struct BatchCountRow
 
 // The open batches of `goods` in `warehouse`: one row per batch and production date whose
 // open quantity is not 0. A missing and an empty batch are one batch. Lines of a unit with
-// ratio 0 count nothing. Empty optional on a database error.
+// ratio 0 count nothing. A database error is told and gives an empty optional.
 std::optional<QList<BatchCountRow>> BatchCountRows(Session &session, const QString &goods,
                                                    const QString &warehouse);
 

@@ -19,6 +19,16 @@ namespace {
 constexpr double kZero = 1e-9;
 const QString kCostRight = QStringLiteral("显示成本价");
 
+// Tells a database failure of a command that would otherwise end without a word.
+bool Told(Session &session, db::Connection &connection, bool done)
+{
+    if (!done)
+        session.prompter->info(
+            db::messages::FailureMessage(connection.lastFailure(), connection.location()),
+            fm::messages::kHintCaption);
+    return done;
+}
+
 struct FilteredRow
 {
     StockSummaryLine line;
@@ -67,7 +77,7 @@ std::optional<QList<FilteredRow>> FilteredRows(Session &session, const StockSumm
             + QStringLiteral(" order by 库存.名称, 库存.仓库, 库存.编码, 库存.规格, 库存.单位, "
                              "库存.数量"),
         params);
-    if (!rows)
+    if (!Told(session, session.connections.MainConnection(), rows.has_value()))
         return std::nullopt;
     const bool costShown = HasPermission(session.user, kCostRight);
     QList<FilteredRow> filtered;
@@ -205,16 +215,6 @@ int WriteBatchCostsToGoods(Session &session, const StockSummaryFilter &filter)
 }
 
 namespace {
-
-// Tells a database failure of a command that would otherwise end without a word.
-bool Told(Session &session, db::Connection &connection, bool done)
-{
-    if (!done)
-        session.prompter->info(
-            db::messages::FailureMessage(connection.lastFailure(), connection.location()),
-            fm::messages::kHintCaption);
-    return done;
-}
 
 // Renames an older type in the lines and the headers together.
 bool RenameDocumentType(Session &session, const QString &older, const QString &current)

@@ -53,7 +53,7 @@ inline constexpr int kStockSummaryPageSize = 50;
 
 // Page `page` (from 1) of the filter, ordered by name and then by warehouse and the other
 // columns, so a name shared by rows on both sides of a page boundary loses none. Costs only
-// with the operator's right "显示成本价". nullopt on a database error.
+// with the operator's right "显示成本价". A database error is told and gives nullopt.
 std::optional<StockSummaryPage> StockSummary(Session &session, const StockSummaryFilter &filter,
                                              int page);
 

@@ -75,6 +75,8 @@ inline const QString kSaveTemplate = QStringLiteral("存为模板");
 inline const QString kTemplateNamePrompt = QStringLiteral("请为该模板设置一个名称，方便区分。   ");
 inline const QString kUseTemplate = QStringLiteral("调用模板");
 inline const QString kLoadDocument = QStringLiteral("调用单据");
+// Our own text: "调用单据" with a number no line carries.
+inline const QString kNoSuchDocument = QStringLiteral("没有找到该单号的拆装单！");
 
 // Our own texts: the header's labels, the close button and the totals under each grid.
 inline const QString kNumberLabel = QStringLiteral("单据号：");

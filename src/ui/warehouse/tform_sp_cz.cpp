@@ -264,6 +264,11 @@ void TForm_sp_CZ::loadDocument()
         warehouse::LoadAssembly(m_session, number, {});
     if (!loaded)
         return;
+    if (loaded->outgoing.isEmpty() && loaded->incoming.isEmpty()) {
+        m_session.prompter->info(text::kNoSuchDocument, text::kPromptCaption);
+        m_number->setFocus();
+        return;
+    }
     if (!loaded->number.isEmpty())
         m_number->setText(loaded->number);
     if (loaded->date.isValid())
