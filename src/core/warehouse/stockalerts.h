@@ -41,7 +41,7 @@ std::optional<db::RowSet> ExpiringStock(Session &session, const QDate &today, in
 // The stock detail: every stock row of the goods (all warehouses when `warehouse` is
 // empty) whose name, barcode, pinyin initials or code contains `text`, by goods name.
 // Columns: 编码, 名称, 类型, 仓库, 规格, 批号, 颜色, 尺码, 生产日期, 有效日期, 库存, 单位,
-// 采购价, 销售价, 条形码, 成本 (the goods' average cost).
+// 采购价, 销售价, 条形码, 成本 (the goods' average cost), 特价, 批发价, 保质期, 生产单位.
 std::optional<db::RowSet> StockDetailRows(Session &session, const QString &warehouse,
                                           const QString &text);
 
