@@ -19,9 +19,10 @@ namespace {
 
 const QDateTime kProduced(QDate(2026, 1, 1), QTime(0, 0));
 
-// 牛奶 in 件 (a 箱 is 12 件). Open in 总仓: B1 made 2026-01-01, 6 of 10 left at 2 each; B2
-// without a date, 5 at 3; 3 without a batch (one line with an empty batch, one with none)
-// at 1. Not counted: a closed batch, a sale, another warehouse, a unit with ratio 0.
+// 牛奶 in 件 (a 箱 is 12 件). Open in 总仓: B1 made 2026-01-01 in two lines, 6 of 10 left at 2
+// and then 2 at 4; B2 without a date, 5 at 3; 3 without a batch (one line with an empty
+// batch, one with none) at 1. Not counted: a closed batch, a sale, another warehouse, a unit with
+// ratio 0.
 struct Shop : test::SessionFixture
 {
     explicit Shop(Dialect dialect)
@@ -38,6 +39,7 @@ struct Shop : test::SessionFixture
         exec("insert into 库存 (编码, 名称, 类型, 规格, 数量, 单位, 仓库, 采购价) values ('N1', "
              "'牛奶', '乳品', '1L', '14', '件', '总仓', 9.5)");
         batch("采购入库", "总仓", "B1", kProduced, 10, 4, 1, 2, 1);
+        batch("采购入库", "总仓", "B1", kProduced, 2, 0, 1, 4, 9);
         batch("采购入库", "总仓", "B2", {}, 5, 0, 1, 3, 2);
         batch("成品入库", "总仓", "", {}, 2, 0, 1, 1, 3);
         batch("成品入库", "总仓", QString(), {}, 1, 0, 1, 1, 4);
@@ -131,12 +133,12 @@ private slots:
                          .arg(row.warehouse, row.batch, row.productionDate.toString("yyyy-MM-dd"))
                          .arg(row.quantity)
                          .arg(row.unit);
-        QCOMPARE(shown, QStringList({"总仓|B1|2026-01-01|6|件", "总仓|B2||5|件", "总仓|||3|件"}));
+        QCOMPARE(shown, QStringList({"总仓|B1|2026-01-01|8|件", "总仓|B2||5|件", "总仓|||3|件"}));
     }
 
-    // A gain comes in at the open batches' average cost, a loss leaves the oldest batches
-    // first (without a batch filter for the batchless row) at their cost; an equal count
-    // writes nothing but still takes its place in the numbering.
+    // A loss leaves the oldest lines of its batch first, across two lines, at their cost; a
+    // gain comes in at what the open batches then cost on average; an equal count writes
+    // nothing but still takes its place in the numbering.
     void gainEqualAndLoss_data() { test::AddEngineRows(); }
     void gainEqualAndLoss()
     {
@@ -145,22 +147,26 @@ private slots:
         const QList<BatchCountRow> rows = shop.countRows();
         QCOMPARE(rows.size(), 3);
         BatchStocktake count(shop.session, "牛奶");
-        QVERIFY(count.confirm({Counted(rows[0], "8"), Counted(rows[1], "5"),
-                               Counted(rows[2], " 0 "), Counted(rows[2], "")}));
+        QVERIFY(count.confirm({Counted(rows[0], " 1 "), Counted(rows[1], "5"),
+                               Counted(rows[2], "5"), Counted(rows[2], "")}));
 
-        const QString average = QVariant(30.0 / 14).toString();
-        QCOMPARE(shop.postedLines(),
-                 QStringList({"261213093015-1|报益入库|B1|2|1|" + average
-                                  + "|0|电脑：6盘点：8|张三[张三丰]",
-                              "261213093015-3|报损出库||3|1|2|9.5|电脑：3盘点：0|张三[张三丰]"}));
+        // What the loss took: 6 at 2 and 1 at 4; what stayed open for the gain: 1 at 4, 5
+        // at 3 and 3 at 1.
+        const QString issued = QVariant(16.0 / 7).toString();
+        const QString average = QVariant(22.0 / 9).toString();
+        QCOMPARE(shop.postedLines(), QStringList({"261213093015-1|报损出库|B1|7|1|" + issued
+                                                      + "|9.5|电脑：8盘点：1|张三[张三丰]",
+                                                  "261213093015-3|报益入库||2|1|" + average
+                                                      + "|0|电脑：3盘点：5|张三[张三丰]"}));
         QCOMPARE(shop.headers(),
-                 QStringList({"261213093015-1|报益入库|1|现金", "261213093015-3|报损出库|1|现金"}));
-        QCOMPARE(shop.summaryQuantity(), QString("13"));
-        // The loss came out of B1, the oldest open batch: 4 + 3 issued.
-        QCOMPARE(shop.scalar("select 已出数量 from 出入库表 where 批号 = 'B1' and 仓库 = '总仓' "
-                             "and 单据类型 = '采购入库'")
-                     .toDouble(),
-                 7.0);
+                 QStringList({"261213093015-1|报损出库|1|现金", "261213093015-3|报益入库|1|现金"}));
+        QCOMPARE(shop.summaryQuantity(), QString("9"));
+        QStringList issuedPerLine;
+        SqlRun run = RunSql(shop.main(), "select 已出数量 from 出入库表 where 批号 = 'B1' and "
+                                         "仓库 = '总仓' and 单据类型 = '采购入库' order by ID");
+        while (run.next())
+            issuedPerLine << run.value("已出数量").toString();
+        QCOMPARE(issuedPerLine, QStringList({"10", "1"}));
         QCOMPARE(shop.prompter.messages(), QStringList({msg::kStocktakeDone}));
     }
 
@@ -177,7 +183,7 @@ private slots:
             };
             row("goods not in summary", "no summary", msg::kGoodsNotInSummary);
             row("loss beyond stock", "short",
-                "牛奶 - B1 - 2026-01-01" + msg::Shortfall("14", "件"));
+                "牛奶 - B1 - 2026-01-01" + msg::Shortfall("12", "件"));
             row("gain without open batches", "empty warehouse",
                 "牛奶 - B1 - 2026-01-01" + msg::WriteFailed(100000));
             row("header not written", "no headers",
