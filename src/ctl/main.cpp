@@ -231,6 +231,12 @@ const Command kCommands[] = {
      "FILE|-  以 --user/--password 登录，按 JSON 的实际数量（每个商品、仓库、批号和生产日期）"
      "盘点库存，盘盈报益入库、盘亏报损出库",
      StocktakeCommand},
+    {"stock-row",
+     "FILE|-  以 --user/--password 登录，按 JSON "
+     "盘点、增加、建立初始库存或调拨一行库存（同物品盘点窗口）",
+     StockRowCommand},
+    {"assembly", "FILE|-  以 --user/--password 登录，按 JSON 的出库和入库商品过账一张商品拆装单",
+     AssemblyCommand},
     {"exchange", "MEMBER FILE|-  以 --user/--password 登录，按 JSON 的礼品行为会员兑换积分",
      ExchangeCommand},
     {"till-recall", "NUMBER  以 --user/--password 登录，取出挂起的前台销售单作为当前销售单",

@@ -2,11 +2,17 @@
 
 #include "core/access/permissions.h"
 #include "core/common/numberformat.h"
+#include "core/documents/stock.h"
+#include "core/warehouse/assembly.h"
 #include "core/warehouse/batchstocktake.h"
+#include "core/warehouse/messages.h"
 #include "core/warehouse/stockalerts.h"
+#include "core/warehouse/stockrowchanges.h"
 #include "operatorsession.h"
 
 #include <QJsonArray>
+
+#include <cmath>
 
 namespace fm::ctl {
 
@@ -172,6 +178,161 @@ int StocktakeCommand(const CommandContext &context)
         }
         extra->insert(QStringLiteral("lines"), results);
         return ok;
+    });
+}
+
+namespace {
+
+QString JsonText(const QJsonObject &object, const char *key)
+{
+    return object.value(QString::fromUtf8(key)).toString().trimmed();
+}
+
+// A date of the script: "yyyy-MM-dd" or absent; false when present and not a date.
+bool JsonDate(const QJsonObject &object, const char *key, QDateTime *date)
+{
+    const QString text = JsonText(object, key);
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    *date = day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+    return text.isEmpty() || day.isValid();
+}
+
+struct StockRowMode
+{
+    const char *name;
+    warehouse::StockRowMode mode;
+    const char *right;
+    const QString &label; // the quantity box's caption, for its refusal
+};
+
+const StockRowMode *FindStockRowMode(const QString &name)
+{
+    namespace msg = warehouse::messages;
+    static const StockRowMode modes[] = {
+        {"盘点", warehouse::StockRowMode::Stocktake, "盘点商品库存", msg::kCountedLabel},
+        {"增加", warehouse::StockRowMode::AddStock, "直接增加商品库存", msg::kAddedLabel},
+        {"初始", warehouse::StockRowMode::InitialStock, "直接增加商品库存", msg::kInitialLabel},
+        {"调拨", warehouse::StockRowMode::Transfer, "仓库调拨", msg::kTransferLabel}};
+    for (const StockRowMode &mode : modes)
+        if (name == QString::fromUtf8(mode.name))
+            return &mode;
+    return nullptr;
+}
+
+// One line of an assembly script; false with the reason told.
+bool ReadAssemblyLine(Session &session, const QJsonObject &given, warehouse::AssemblyLine *line)
+{
+    const QJsonValue quantity = given.value(QStringLiteral("数量"));
+    const QJsonValue price = given.value(QStringLiteral("单价"));
+    line->goods = JsonText(given, "名称");
+    line->quantity = quantity.toDouble(-1);
+    line->price = price.isUndefined() ? 0 : price.toDouble(-1);
+    line->unit = JsonText(given, "单位");
+    line->warehouse = JsonText(given, "仓库");
+    line->specification = JsonText(given, "规格");
+    line->batch = JsonText(given, "批号");
+    line->size = JsonText(given, "尺码");
+    line->colour = JsonText(given, "颜色");
+    line->remark = JsonText(given, "备注");
+    if (line->goods.isEmpty() || !quantity.isDouble() || line->quantity <= 0
+        || !std::isfinite(line->quantity) || line->price < 0
+        || !JsonDate(given, "生产日期", &line->productionDate)
+        || !JsonDate(given, "有效日期", &line->expiryDate)) {
+        session.prompter->info(QStringLiteral("每行需要名称、大于 0 的数量、不小于 0 的单价（可省）"
+                                              "和 yyyy-MM-dd 格式的日期（可空）"),
+                               QString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int StockRowCommand(const CommandContext &context)
+{
+    if (context.arguments.size() != 1)
+        return ReportJson(false, {QStringLiteral("stock-row 需要 JSON 文件或 -")});
+    QJsonObject json;
+    QString error;
+    if (!ReadJsonArgument(context.arguments.first(), &json, &error))
+        return ReportJson(false, {error});
+    const StockRowMode *mode = FindStockRowMode(JsonText(json, "mode"));
+    if (!mode)
+        return ReportJson(false, {QStringLiteral("mode 只能是 盘点、增加、初始 或 调拨")});
+    return RunAsOperator(context, [&](Session &session, QJsonObject *extra) {
+        if (!RequirePermission(session, QString::fromUtf8(mode->right)))
+            return false;
+        warehouse::StockRowEntry entry;
+        entry.mode = mode->mode;
+        entry.goods = JsonText(json, "名称");
+        entry.warehouse = JsonText(json, "仓库");
+        entry.targetWarehouse = JsonText(json, "目标仓库");
+        entry.unit = JsonText(json, "单位");
+        entry.specification = JsonText(json, "规格");
+        entry.batch = JsonText(json, "批号");
+        entry.size = JsonText(json, "尺码");
+        entry.colour = JsonText(json, "颜色");
+        entry.productionDate = JsonText(json, "生产日期");
+        entry.expiryDate = JsonText(json, "有效日期");
+        const QJsonValue quantity = json.value(QStringLiteral("数量"));
+        entry.quantityText =
+            quantity.isDouble() ? QString::number(quantity.toDouble(), 'g', 17) : QString();
+        entry.quantityLabel = mode->label;
+        if (entry.goods.isEmpty()) {
+            session.prompter->info(QStringLiteral("需要名称"), QString());
+            return false;
+        }
+        // A count and a move start from what the row holds now; dates that do not read
+        // as dates are refused by the dialog's own checks below.
+        if (mode->mode == warehouse::StockRowMode::Stocktake
+            || mode->mode == warehouse::StockRowMode::Transfer) {
+            StockAttributes attributes{
+                entry.batch, entry.specification, entry.size, entry.colour, {}, {}};
+            const QDate production = QDate::fromString(entry.productionDate, "yyyy-MM-dd");
+            const QDate expiry = QDate::fromString(entry.expiryDate, "yyyy-MM-dd");
+            attributes.productionDate =
+                production.isValid() ? production.startOfDay() : QDateTime();
+            attributes.expiryDate = expiry.isValid() ? expiry.startOfDay() : QDateTime();
+            entry.rowQuantity = RowStock(session.connections.MainConnection(), entry.goods,
+                                         entry.unit, entry.warehouse, attributes);
+        }
+        extra->insert(QStringLiteral("before"), entry.rowQuantity);
+        return warehouse::ConfirmStockRow(session, entry).done;
+    });
+}
+
+int AssemblyCommand(const CommandContext &context)
+{
+    if (context.arguments.size() != 1)
+        return ReportJson(false, {QStringLiteral("assembly 需要 JSON 文件或 -")});
+    QJsonObject json;
+    QString error;
+    if (!ReadJsonArgument(context.arguments.first(), &json, &error))
+        return ReportJson(false, {error});
+    return RunAsOperator(context, [&](Session &session, QJsonObject *extra) {
+        if (!RequirePermission(session, QStringLiteral("商品拆装")))
+            return false;
+        warehouse::AssemblyDocument document;
+        QDateTime date;
+        if (!JsonDate(json, "单据日期", &date)) {
+            session.prompter->info(QStringLiteral("单据日期的格式是 yyyy-MM-dd"), QString());
+            return false;
+        }
+        document.date = date.isValid() ? date.date() : session.ServerNow().date();
+        for (const auto &[key, lines] :
+             {std::pair{"出", &document.outgoing}, std::pair{"入", &document.incoming}}) {
+            for (const QJsonValue &value : json.value(QString::fromUtf8(key)).toArray()) {
+                warehouse::AssemblyLine line;
+                if (!ReadAssemblyLine(session, value.toObject(), &line))
+                    return false;
+                lines->append(line);
+            }
+        }
+        document.number = warehouse::NextAssemblyNumber(session);
+        if (!warehouse::ConfirmAssembly(session, document))
+            return false;
+        extra->insert(QStringLiteral("number"), document.number);
+        return true;
     });
 }
 
