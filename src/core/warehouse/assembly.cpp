@@ -6,6 +6,7 @@
 #include "core/db/runner.h"
 #include "core/db/transaction.h"
 #include "core/documents/binding.h"
+#include "core/documents/goodssearch.h"
 #include "core/documents/stock.h"
 #include "core/startup/session.h"
 #include "messages.h"
@@ -341,20 +342,17 @@ std::optional<db::RowSet> AssemblyGoodsSearch(Session &session, const QString &t
 {
     QString bare = text;
     bare.remove(u' ');
-    QString sql = QStringLiteral(
-        "select 商品基本信息.*, 商品库.仓库 as 仓库, 商品库.规格 as 库存规格, 商品库.批号 as "
-        "批号, 商品库.有效日期 as 有效日期, 商品库.颜色 as 颜色, 商品库.尺码 as 尺码, "
-        "商品库.生产日期 as 库存日期, 商品库.库存数量 as 库存 from 商品基本信息 left join 商品库 "
-        "on 商品基本信息.名称 = 商品库.名称 where (商品库.批号 like :t or 商品基本信息.名称 like "
-        ":t or 商品基本信息.简码 like :t or 商品基本信息.编码 like :t or 商品基本信息.条形码 = "
-        ":bare)");
-    db::Params params{{"t", u'%' + bare + u'%'}, {"bare", bare}};
-    if (!warehouse.isEmpty()) {
-        sql += QStringLiteral(" and 商品库.仓库 = :w");
+    db::Connection &main = session.connections.MainConnection();
+    db::Params params{{"like", u'%' + bare + u'%'}, {"text", bare}};
+    GoodsSearchShape shape;
+    shape.ownWarehouseOnly = !warehouse.isEmpty();
+    if (shape.ownWarehouseOnly)
         params.insert(QStringLiteral("w"), warehouse);
+    if (const std::optional<QVariantMap> index = SubstringIndexParams(main, bare)) {
+        params.insert(*index);
+        shape.substringIndex = true;
     }
-    sql += QStringLiteral(" order by 商品基本信息.名称, 商品库.ID");
-    return db::QueryRows(session.connections.MainConnection(), sql, params);
+    return db::QueryRows(main, GoodsSearchStatement(shape), params);
 }
 
 } // namespace fm::warehouse

@@ -101,10 +101,10 @@ struct AssemblyRecord
 std::optional<QList<AssemblyRecord>> AssemblyRecords(Session &session, const QDate &from,
                                                      const QDate &to);
 
-// The goods search of the document window: goods (with their stock rows, when any) whose
-// batch, name, pinyin initials or code contains `text`, or whose barcode is `text`
-// (blanks removed), by name. With a warehouse only that warehouse's stock rows. Columns:
-// every goods column, and 仓库, 库存规格, 批号, 有效日期, 颜色, 尺码, 库存日期, 库存.
+// The goods search of the document window, the entry windows' search (GoodsSearchStatement)
+// with `text` stripped of blanks: goods (with their stock rows, when any) whose name,
+// pinyin initials or code contains it or whose barcode is it, and stock rows whose batch
+// contains it, by name. With a warehouse only that warehouse's stock rows.
 std::optional<db::RowSet> AssemblyGoodsSearch(Session &session, const QString &text,
                                               const QString &warehouse);
 

@@ -201,9 +201,10 @@ private slots:
             for (int row = 0; rows && row < rows->rows.size(); ++row)
                 shown << rows->value(row, "名称").toString() + u'@'
                              + rows->value(row, "仓库").toString();
+            shown.sort(); // rows of one goods come in no set order
             return shown;
         };
-        QCOMPARE(names("面 包", {}), QStringList({"面包@总仓", "面包@分仓"}));
+        QCOMPARE(names("面 包", {}), QStringList({"面包@分仓", "面包@总仓"}));
         QCOMPARE(names("面包", "分仓"), QStringList({"面包@分仓"}));
         QCOMPARE(names("P7", {}), QStringList({"面包@分仓"}));
         QCOMPARE(names("690123", {}), QStringList({"馒头@"}));
