@@ -288,11 +288,8 @@ int StockRowCommand(const CommandContext &context)
             || mode->mode == warehouse::StockRowMode::Transfer) {
             StockAttributes attributes{
                 entry.batch, entry.specification, entry.size, entry.colour, {}, {}};
-            const QDate production = QDate::fromString(entry.productionDate, "yyyy-MM-dd");
-            const QDate expiry = QDate::fromString(entry.expiryDate, "yyyy-MM-dd");
-            attributes.productionDate =
-                production.isValid() ? production.startOfDay() : QDateTime();
-            attributes.expiryDate = expiry.isValid() ? expiry.startOfDay() : QDateTime();
+            JsonDate(json, "生产日期", &attributes.productionDate);
+            JsonDate(json, "有效日期", &attributes.expiryDate);
             entry.rowQuantity = RowStock(session.connections.MainConnection(), entry.goods,
                                          entry.unit, entry.warehouse, attributes);
         }

@@ -50,8 +50,7 @@ bool ClockEvent(Session &session, const QString &event)
                  QStringLiteral(
                      "insert into 考勤记录 (操作员, 时间, 考勤类型) values (:op, :now, :type)"),
                  {{"op", session.user.userName}, {"now", session.ServerNow()}, {"type", event}})) {
-        session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                               msg::kSystemPrompt);
+        session.prompter->info(db::messages::LastFailureMessage(main), msg::kSystemPrompt);
         return false;
     }
     session.prompter->info(msg::Clocked(event), msg::kSystemPrompt);

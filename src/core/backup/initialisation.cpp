@@ -96,8 +96,7 @@ bool InitialiseData(Session &session, const QList<DataGroup> &clear)
         }
         if (!done || !transaction.commit()) {
             transaction.rollback();
-            session.prompter->info(
-                db::messages::FailureMessage(main.lastFailure(), main.location()), msg::kHintInfo);
+            session.prompter->info(db::messages::LastFailureMessage(main), msg::kHintInfo);
             return false;
         }
     }

@@ -71,6 +71,12 @@ inline QString FailureMessage(const FailureInfo &failure, const QString &locatio
     }
 }
 
+// The last failure of `connection` as the operator is told it.
+inline QString LastFailureMessage(const Connection &connection)
+{
+    return FailureMessage(connection.lastFailure(), connection.location());
+}
+
 // The message for a write that failed on the main or member database (the main one
 // first): what went wrong in words where known, else `generic` with the engine's words;
 // `generic` alone when neither failed.

@@ -455,8 +455,7 @@ bool HoldWorkingCopy(Session &session, const QString &type, const WorkingDocumen
         transaction.rollback();
         QString text = msg::kHoldFailed;
         if (main.lastFailure().kind != db::Failure::None)
-            text += QStringLiteral("\r\n\r\n")
-                    + db::messages::FailureMessage(main.lastFailure(), main.location());
+            text += QStringLiteral("\r\n\r\n") + db::messages::LastFailureMessage(main);
         session.prompter->info(text, msg::kHint);
         return false;
     }

@@ -216,8 +216,7 @@ bool WriteStockRowAttributes(Session &session, qint64 id, const StockRowAttribut
              {"ed", DateOrNull(attributes.expiryDate)},
              {"id", id}}))
         return true;
-    session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                           msg::kHint);
+    session.prompter->info(db::messages::LastFailureMessage(main), msg::kHint);
     return false;
 }
 
@@ -253,8 +252,7 @@ UnitRatioResult SetUnratedUnit(Session &session, const QString &goods, const Goo
     if (done)
         return UnitRatioResult::Set;
     transaction.rollback();
-    session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                           msg::kSystemHint);
+    session.prompter->info(db::messages::LastFailureMessage(main), msg::kSystemHint);
     return UnitRatioResult::Failed;
 }
 

@@ -68,8 +68,7 @@ bool WriteCounterRow(Session &session, const Columns &columns)
     }
     if (ok && transaction.commit())
         return true;
-    session.prompter->info(db::messages::FailureMessage(print.lastFailure(), print.location()),
-                           kPromptCaption);
+    session.prompter->info(db::messages::LastFailureMessage(print), kPromptCaption);
     return false;
 }
 

@@ -198,8 +198,7 @@ namespace {
 void TellDatabaseFailure(Session &session)
 {
     db::Connection &main = session.connections.MainConnection();
-    session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                           fm::messages::kHintCaption);
+    session.prompter->info(db::messages::LastFailureMessage(main), fm::messages::kHintCaption);
 }
 
 // Tells why a save did not happen; true when it did.

@@ -87,8 +87,8 @@ std::optional<GoodsFacts> ReadGoodsFacts(db::Connection &main, const QString &go
                       run.value(QStringLiteral("单位")).toString()};
 }
 
-// The first summary row of the goods: the specification and the cost the loss line's
-// 销售价 takes.
+// The first 库存 row of the goods: its 规格 for the new lines, and its 采购价, which a
+// loss line keeps as 销售价.
 struct SummaryFacts
 {
     QString specification;
@@ -237,8 +237,7 @@ std::optional<QList<BatchCountRow>> BatchCountRows(Session &session, const QStri
                              "''), 生产日期 order by min(ID)"),
         {{"g", goods}, {"w", warehouse}});
     if (!facts || !rows) {
-        session.prompter->info(db::messages::FailureMessage(main.lastFailure(), main.location()),
-                               fm::messages::kHintCaption);
+        session.prompter->info(db::messages::LastFailureMessage(main), fm::messages::kHintCaption);
         return std::nullopt;
     }
     QList<BatchCountRow> count;

@@ -140,9 +140,8 @@ StockRowOutcome ConfirmStockRow(Session &session, const StockRowEntry &entry)
         return {true, StockRowField::None};
     transaction.rollback();
     const bool databaseError = main.lastFailure().kind != db::Failure::None;
-    session.prompter->info(databaseError
-                               ? db::messages::FailureMessage(main.lastFailure(), main.location())
-                               : msg::kStockUpdateFailed,
+    session.prompter->info(databaseError ? db::messages::LastFailureMessage(main)
+                                         : msg::kStockUpdateFailed,
                            msg::kSystemHint);
     return {false, StockRowField::None};
 }

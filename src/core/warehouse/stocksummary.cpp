@@ -23,9 +23,8 @@ const QString kCostRight = QStringLiteral("显示成本价");
 bool Told(Session &session, db::Connection &connection, bool done)
 {
     if (!done)
-        session.prompter->info(
-            db::messages::FailureMessage(connection.lastFailure(), connection.location()),
-            fm::messages::kHintCaption);
+        session.prompter->info(db::messages::LastFailureMessage(connection),
+                               fm::messages::kHintCaption);
     return done;
 }
 

@@ -63,7 +63,7 @@ std::optional<QList<StockSummaryLine>> StockSummaryLines(Session &session,
 
 // "把库存数写入商品信息": with "显示成本价", sets for every row of the filter the plain
 // stock row (no batch, size, colour or production date) of its goods, warehouse,
-// specification and unit to the open quantity, creating it when missing. Rows that cannot
+// 规格 and unit to the open quantity, creating it when missing. Rows that cannot
 // be written are skipped. Returns how many rows were written.
 int WriteOpenQuantitiesToStockRows(Session &session, const StockSummaryFilter &filter);
 
